@@ -1,0 +1,133 @@
+// A backend without a window system, for tests: widget state lives in memory, message
+// boxes are recorded and answered from a queue, shell opens are recorded, timers and
+// clicks fire when the test says so.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/widget.h"
+
+namespace headless {
+
+struct MessageBoxCall {
+  std::string text;
+  std::string caption;
+  unsigned flags = 0;
+};
+
+class HeadlessBackend : public ui::Backend {
+ public:
+  struct WidgetState {
+    ui::WidgetKind kind{};
+    ui::WidgetId parent = 0;
+    ui::Widget* owner = nullptr;
+    std::string class_name;
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+    ui::CheckState check = ui::CheckState::kUnchecked;
+    ui::Rect bounds;
+    ui::Rect normal_bounds;
+    ui::WindowState window_state = ui::WindowState::kNormal;
+    int command = 0;
+    std::string shortcut;
+    unsigned interval_ms = 0;
+    ui::Font font;
+    std::vector<std::string> items;
+    int item_index = -1;
+    bool read_only = false;
+    std::vector<int> panel_widths;
+    std::vector<std::string> panel_texts;
+    ui::GridModel* grid = nullptr;
+    int invalidations = 0;
+  };
+
+  // What the test inspects and arranges.
+  std::vector<MessageBoxCall> message_boxes;
+  std::deque<int> message_box_answers;  // when empty, a box answers its first button
+  std::vector<std::string> shell_opens;
+  bool shell_open_succeeds = true;
+  int beeps = 0;
+  ui::Cursor cursor = ui::Cursor::kDefault;
+  bool terminated = false;
+  ui::WidgetId focused = 0;
+  std::vector<ui::OpenDialogOptions> open_dialogs;            // what each dialog was shown with
+  std::deque<std::optional<std::string>> open_dialog_answers;  // nullopt or empty queue = cancel
+  std::deque<std::optional<ui::Font>> font_dialog_answers;
+  std::string clipboard;
+  std::set<int> keys_down;
+  std::function<void()> on_process_messages;
+  // Runs as the message loop: the forms exist and the main form is shown.
+  std::function<void()> on_message_loop;
+
+  const WidgetState* Find(ui::WidgetId id) const;
+  WidgetState& At(ui::WidgetId id);
+  // The menu item with this command id, or nullptr.
+  ui::Widget* FindCommand(int command) const;
+  // Dispatches an event to a widget as the window system would.
+  void Fire(ui::WidgetId id, ui::EventKind kind);
+
+  ui::WidgetId CreateWidget(ui::WidgetKind kind, ui::WidgetId parent, ui::Widget& owner,
+                            std::string_view class_name) override;
+  void DestroyWidget(ui::WidgetId id) override;
+  void SetText(ui::WidgetId id, std::string_view text) override;
+  std::string GetText(ui::WidgetId id) override;
+  void SetEnabled(ui::WidgetId id, bool enabled) override;
+  bool GetEnabled(ui::WidgetId id) override;
+  void SetVisible(ui::WidgetId id, bool visible) override;
+  bool GetVisible(ui::WidgetId id) override;
+  void SetCheckState(ui::WidgetId id, ui::CheckState state) override;
+  ui::CheckState GetCheckState(ui::WidgetId id) override;
+  void SetBounds(ui::WidgetId id, ui::Rect bounds) override;
+  ui::Rect GetBounds(ui::WidgetId id) override;
+  void SetMenuCommand(ui::WidgetId item, int command, std::string_view shortcut_text) override;
+  void SetWindowState(ui::WidgetId form, ui::WindowState state) override;
+  ui::WindowState GetWindowState(ui::WidgetId form) override;
+  ui::Rect GetNormalBounds(ui::WidgetId form) override;
+  ui::Rect GetClientRect(ui::WidgetId form) override;
+  void SetFont(ui::WidgetId id, const ui::Font& font) override;
+  int TextWidth(ui::WidgetId id, std::string_view text) override;
+  int TextHeight(ui::WidgetId id, std::string_view text) override;
+  void Invalidate(ui::WidgetId id) override;
+  void SetFocus(ui::WidgetId id) override;
+  void SetItems(ui::WidgetId combo, const std::vector<std::string>& items) override;
+  std::vector<std::string> GetItems(ui::WidgetId combo) override;
+  void SetItemIndex(ui::WidgetId combo, int index) override;
+  int GetItemIndex(ui::WidgetId combo) override;
+  void SetReadOnly(ui::WidgetId edit, bool read_only) override;
+  void SetStatusPanels(ui::WidgetId status_bar, const std::vector<int>& widths) override;
+  void SetStatusText(ui::WidgetId status_bar, int panel, std::string_view text) override;
+  std::string GetStatusText(ui::WidgetId status_bar, int panel) override;
+  // Defined in headless_grid.cpp.
+  void AttachGrid(ui::WidgetId grid, ui::GridModel& model) override;
+  void GridChanged(ui::WidgetId grid) override;
+  bool ShowOpenDialog(ui::OpenDialogOptions& options) override;
+  bool ShowFontDialog(ui::Font& font) override;
+  void SetClipboardText(std::string_view text) override;
+  std::string GetClipboardText() override;
+  bool IsKeyDown(int virtual_key) override;
+  void SetTimer(ui::WidgetId timer, unsigned interval_ms, bool enabled) override;
+  int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) override;
+  void RunMessageLoop() override {
+    if (on_message_loop) on_message_loop();
+  }
+  void Terminate() override { terminated = true; }
+  void ProcessMessages() override;
+  void SetCursor(ui::Cursor value) override { cursor = value; }
+  bool ShellOpen(std::string_view target) override;
+  void Beep() override { ++beeps; }
+
+ private:
+
+  std::map<ui::WidgetId, WidgetState> widgets_;
+  ui::WidgetId next_id_ = 1;
+};
+
+}  // namespace headless
