@@ -241,4 +241,14 @@ class TStation : public ui::TForm {
   bool ApplyFilter(int tag);
   void ShowFilteredCounts(int kept);
   void AfterRecordsChanged();
+  // The grid row that shows line `index`, or 0 when no row shows it.
+  int RowOfLine(int index) const;
+  // The record the edit commands act on: the selected target, the one the line above the
+  // grid shows (a selection not yet followed is followed first). Its row becomes the
+  // grid's current row, column 1. -1 when no record is selected.
+  int SelectedRecord();
+  // Selects the row of line `index` and follows it at once.
+  void SelectLine(int index);
+  void ShowAllRowsKeepingSelection();
+  bool RefusedEditText(const std::string& text, const std::string& caption);
 };

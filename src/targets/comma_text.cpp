@@ -130,4 +130,28 @@ std::string JoinCommaText(const std::vector<std::string>& fields) {
   return JoinCommaText(std::span<const std::string>(fields));
 }
 
+bool HasStrayQuote(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  size_t pos = SkipCommaBlanks(line, 0);
+  while (pos < line.size()) {
+    if (line[pos] == '"') {
+      ++pos;
+      for (;;) {
+        const size_t quote = line.find('"', pos);
+        if (quote == std::string_view::npos) return true;
+        pos = quote + 1;
+        if (pos == line.size() || line[pos] != '"') break;
+        ++pos;
+      }
+      pos = SkipCommaBlanks(line, pos);
+      if (pos < line.size() && line[pos] != ',') return true;
+    } else {
+      while (pos < line.size() && !EndsUnquotedField(line[pos])) ++pos;
+      pos = SkipCommaBlanks(line, pos);
+    }
+    if (pos < line.size() && line[pos] == ',') pos = SkipCommaBlanks(line, pos + 1);
+  }
+  return false;
+}
+
 }  // namespace targets

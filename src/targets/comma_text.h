@@ -34,4 +34,10 @@ size_t AppendCommaFieldsFrom(std::string_view line, size_t pos, std::string& out
 std::string JoinCommaText(std::span<const std::string> fields);
 std::string JoinCommaText(const std::vector<std::string>& fields);
 
+// True when a quoted field of `line` is never closed, or is followed by more than blanks
+// before the next comma: such text does not read as the fields it seems to show (the
+// unclosed quote takes the rest of the line; text after a closing quote becomes a field
+// of its own).
+bool HasStrayQuote(std::string_view line);
+
 }  // namespace targets

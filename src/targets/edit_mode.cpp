@@ -19,11 +19,6 @@ constexpr unsigned kEditQuestion = ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbD
 
 // A list that would be refused when opened again is not made: the operator is told and
 // the list stays as it was.
-// The line that grid row `row` shows; a row past the row map stands for itself.
-int LineIndexOf(const std::vector<int>& row_map, int row) {
-  return static_cast<size_t>(row) < row_map.size() ? row_map[static_cast<size_t>(row)] : row;
-}
-
 bool RefusedAsTooShort(const std::vector<std::string>& changed) {
   if (targets::OpensAsList(changed)) return false;
   ui::Application().ShowMessage(targets::kTextTooFewRecords, app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);
@@ -47,6 +42,42 @@ void TStation::N5Click(ui::Widget* sender) {
   Edit2.SetReadOnly(!on);
 }
 
+int TStation::RowOfLine(int index) const {
+  if (index < 1) return 0;
+  const int rows = std::min(dGrid1.RowCount(), static_cast<int>(RowMap.size()));
+  if (index < rows && RowMap[static_cast<size_t>(index)] == index) return index;
+  for (int row = 1; row < rows; ++row) {
+    if (RowMap[static_cast<size_t>(row)] == index) return row;
+  }
+  return 0;
+}
+
+// The edit commands act on the target that the line above the grid shows, never on the
+// grid's current cell: a click in another row's name or code does not move that line.
+int TStation::SelectedRecord() {
+  if (Timer2.IsEnabled()) Timer2Timer();
+  if (CurrentIndex < 1 || static_cast<size_t>(CurrentIndex) >= TargetLines.size()) return -1;
+  if (const int row = RowOfLine(CurrentIndex); row > 0) dGrid1.FocusCell(1, row);
+  return CurrentIndex;
+}
+
+void TStation::SelectLine(int index) {
+  if (const int row = RowOfLine(index); row > 0) dGrid1.FocusCell(1, row);
+  Timer2Timer();
+}
+
+// Text that does not read as the record it seems to show is not stored: the operator is
+// told why, and nothing changes.
+bool TStation::RefusedEditText(const std::string& text, const std::string& caption) {
+  const targets::EditTextProblem problem = targets::CheckEditText(text);
+  if (problem == targets::EditTextProblem::kNone) return false;
+  const char* reason = problem == targets::EditTextProblem::kTooLong ? targets::kTextEditTooLong
+                                                                      : targets::kTextEditStrayQuote;
+  ui::Application().ShowMessage(std::string(reason) + targets::kTextNoChange, caption,
+                                ui::kMbOk | ui::kMbIconInformation);
+  return true;
+}
+
 // After a record was added, replaced or deleted: every line shown again, in file order.
 void TStation::AfterRecordsChanged() {
   RowMap = targets::IdentityRowMap(TargetLines.size());
@@ -61,53 +92,55 @@ void TStation::AfterRecordsChanged() {
 
 void TStation::A1Click(ui::Widget* sender) {
   const bool modify = sender != nullptr && sender->Tag == 1;
+  const int selected = SelectedRecord();
+  if (modify && selected < 1) return;
   const std::string text = Edit2.Text();
-  std::string question;
-  std::string caption = Award.AwardName;
-  if (modify) {
-    CurrentIndex = LineIndexOf(RowMap, dGrid1.Row());
-    dGrid1.SetCol(1);
-    if (CurrentIndex < 1 || static_cast<size_t>(CurrentIndex) >= TargetLines.size()) return;
-    question = TargetLines[static_cast<size_t>(CurrentIndex)] + targets::kModifyArrow + text +
-               targets::kTextModifyQuestion;
-    caption += targets::kModifyCaptionTail;
-  } else {
-    question = text + targets::kTextAddQuestion;
-    caption += targets::kAddCaptionTail;
-  }
-  const int index = std::clamp(CurrentIndex, 0, static_cast<int>(TargetLines.size()) - 1);
+  const std::string caption =
+      Award.AwardName + (modify ? targets::kModifyCaptionTail : targets::kAddCaptionTail);
+  if (RefusedEditText(text, caption)) return;
   std::string record = targets::RecordFromEditText(text);
-  // A record written back as one field is dropped when the list is read again.
-  if (modify && index >= 1) {
+  const int index = std::max(selected, 0);  // an add without a selected target goes first
+  std::string question;
+  if (modify) {
+    question = TargetLines[static_cast<size_t>(index)] + targets::kModifyArrow + text +
+               targets::kTextModifyQuestion;
+    // A record written back as one field is dropped when the list is read again.
     std::vector<std::string> changed = TargetLines;
     changed[static_cast<size_t>(index)] = record;
     if (RefusedAsTooShort(changed)) return;
+  } else {
+    question = text + targets::kTextAddQuestion;
   }
   if (ui::Application().ShowMessage(question, caption, kEditQuestion) != ui::kIdYes) return;
   dGrid1.SetVisible(false);
   if (modify) {
-    if (index >= 1) TargetLines[static_cast<size_t>(index)] = std::move(record);
+    TargetLines[static_cast<size_t>(index)] = std::move(record);
   } else {
     TargetLines.insert(TargetLines.begin() + index + 1, std::move(record));
   }
   AfterRecordsChanged();
   dGrid1.SetVisible(true);
+  // The record just stored is the selected one, so that the next command acts on it.
+  SelectLine(modify ? index : index + 1);
 }
 
 void TStation::D1Click(ui::Widget*) {
-  CurrentIndex = LineIndexOf(RowMap, dGrid1.Row());
-  dGrid1.SetCol(1);
-  if (CurrentIndex < 1 || static_cast<size_t>(CurrentIndex) >= TargetLines.size()) return;
+  const int index = SelectedRecord();
+  if (index < 1) return;
   std::vector<std::string> remaining = TargetLines;
-  remaining.erase(remaining.begin() + CurrentIndex);
+  remaining.erase(remaining.begin() + index);
   if (RefusedAsTooShort(remaining)) return;
-  const std::string question = Edit2.Text() + targets::kTextDeleteQuestion;
+  // The question names the record that goes, whatever was typed above the grid since.
+  const std::string question =
+      targets::EditTextOfRecord(TargetLines[static_cast<size_t>(index)]) + targets::kTextDeleteQuestion;
   if (ui::Application().ShowMessage(question, Award.AwardName + targets::kDeleteCaptionTail,
                                     kEditQuestion) != ui::kIdYes) {
     return;
   }
   TargetLines = std::move(remaining);
   AfterRecordsChanged();
+  // The record that took its place is selected, and the line above the grid shows it.
+  SelectLine(std::min(index, static_cast<int>(TargetLines.size()) - 1));
 }
 
 void TStation::W1Click(ui::Widget*) {

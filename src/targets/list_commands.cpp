@@ -103,15 +103,42 @@ void TStation::LayoutSearchBox() {
   BitBtn2.SetBounds({24 + button_width, 92, button_width, 30});
 }
 
+// All rows again, the selected target still selected: a filtered row number names
+// another target once every row is shown.
+void TStation::ShowAllRowsKeepingSelection() {
+  const bool was_filtered = Filtered;
+  ShowAllRows();
+  if (was_filtered && CurrentIndex >= 1 && CurrentIndex < dGrid1.RowCount()) {
+    dGrid1.FocusCell(dGrid1.Col(), CurrentIndex);
+    MarkedRow = CurrentIndex;
+  }
+}
+
 void TStation::JCG1Click(ui::Widget* sender) {
+  // A selection not yet followed is followed first: the sort keeps the selected target.
+  if (Timer2.IsEnabled()) Timer2Timer();
   const int tag = sender != nullptr ? sender->Tag : 0;
-  targets::SortRecords(TargetLines, tag <= 0 ? targets::SortOrder::kByNumber : targets::SortOrder::kByCode);
+  const std::vector<uint32_t> came_from =
+      targets::SortRecords(TargetLines, tag <= 0 ? targets::SortOrder::kByNumber : targets::SortOrder::kByCode);
   Save1->SetEnabled(true);
+  // The selected target stays selected wherever the sort put it. The line above the grid
+  // is left as it is: it may hold text typed in edit mode.
+  for (size_t n = 0; n < came_from.size(); ++n) {
+    if (static_cast<int>(came_from[n]) + 1 == CurrentIndex) {
+      CurrentIndex = static_cast<int>(n) + 1;
+      break;
+    }
+  }
   // The row map of a filter names lines by their place: it is built again over the new order.
   if (Filtered) ApplyFilter(CheckedFilterTag());
+  const int row = RowOfLine(CurrentIndex);
+  if (row > 0) {
+    dGrid1.FocusCell(dGrid1.Col(), row);
+    MarkedRow = Filtered ? row : CurrentIndex;
+    StatBar1.SetPanelText(1, TargetLines[static_cast<size_t>(CurrentIndex)]);
+  }
   DrawRow = -1;
   dGrid1.Invalidate();
-  Timer2.SetTimerEnabled(true);
 }
 
 int TStation::CheckedFilterTag() const {
@@ -140,7 +167,7 @@ void TStation::ShowFilteredCounts(int kept) {
 void TStation::N6Click(ui::Widget* sender) {
   auto* item = dynamic_cast<ui::TMenuItem*>(sender);
   if (item == nullptr || item->Checked()) {
-    ShowAllRows();
+    ShowAllRowsKeepingSelection();
     if (item != nullptr) FindNext1->SetEnabled(false);
     Timer2.SetTimerEnabled(true);
     return;
@@ -151,14 +178,19 @@ void TStation::N6Click(ui::Widget* sender) {
     const std::string name = caption.substr(0, caption.size() - std::min(caption.size(), kShowSuffixBytes));
     ui::Application().ShowMessage(name + targets::kTextNotFoundTail, app::kAppTitle,
                                   ui::kMbOk | ui::kMbIconInformation);
-    ShowAllRows();
+    ShowAllRowsKeepingSelection();
     Timer2.SetTimerEnabled(true);
     return;
   }
   for (auto* other : {N6.get(), N7.get(), N8.get(), N10.get()}) other->SetChecked(other == item);
   Filtered = true;
   Timer2.SetTimerEnabled(true);
-  if (dGrid1.Row() >= dGrid1.RowCount()) dGrid1.SetRow(std::max(1, dGrid1.RowCount() - 1));
+  // The selected target keeps the selection when the filter shows it.
+  if (const int row = RowOfLine(CurrentIndex); row > 0) {
+    dGrid1.FocusCell(dGrid1.Col(), row);
+  } else if (dGrid1.Row() >= dGrid1.RowCount()) {
+    dGrid1.SetRow(std::max(1, dGrid1.RowCount() - 1));
+  }
   DrawRow = -1;
   N5Click(nullptr);
   dGrid1.Invalidate();

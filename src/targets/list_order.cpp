@@ -43,50 +43,79 @@ std::string CodeSortKey(const std::vector<std::string>& fields) {
 
 namespace {
 
-// Each record's comparison text: its key followed by the record as comma text.
-std::vector<std::string> ComparisonTexts(const std::vector<std::string>& lines, SortOrder order) {
-  std::vector<std::string> texts(lines.size() - 1);
+// Each record's comparison text: its key followed by the record as comma text. The record
+// part, after `key_bytes` and a comma, is the record in its normalised form.
+struct ComparisonTexts {
+  std::vector<std::string> texts;
+  std::vector<uint32_t> key_bytes;
+  // Lines whose quotes do not read as written (kept as they stand, never re-joined).
+  std::vector<bool> raw;
+};
+
+ComparisonTexts MakeComparisonTexts(const std::vector<std::string>& lines, SortOrder order) {
+  ComparisonTexts result;
+  const size_t count = lines.size() - 1;
+  result.texts.resize(count);
+  result.key_bytes.resize(count);
+  result.raw.resize(count);
   std::vector<std::string> fields;
-  for (size_t n = 0; n < texts.size(); ++n) {
+  for (size_t n = 0; n < count; ++n) {
+    const std::string& line = lines[n + 1];
     // The fields after the code are only compared as text: a long record is not held as
     // a string for each of its fields.
-    const size_t rest = SplitCommaText(lines[n + 1], fields, kCodeField + 1);
-    std::string key = order == SortOrder::kByNumber
-                          ? NumberSortKey(fields.empty() ? std::string_view() : std::string_view(fields[0]))
-                          : CodeSortKey(fields);
-    fields.insert(fields.begin(), std::move(key));
-    texts[n] = JoinCommaText(fields);
-    AppendCommaFieldsFrom(lines[n + 1], rest, texts[n]);
+    const size_t rest = SplitCommaText(line, fields, kCodeField + 1);
+    std::string& text = result.texts[n];
+    text = JoinCommaText(std::vector<std::string>{
+        order == SortOrder::kByNumber ? NumberSortKey(fields.empty() ? std::string_view() : std::string_view(fields[0]))
+                                      : CodeSortKey(fields)});
+    result.key_bytes[n] = static_cast<uint32_t>(text.size());
+    text += ',';
+    text += JoinCommaText(fields);
+    AppendCommaFieldsFrom(line, rest, text);
+    result.raw[n] = HasStrayQuote(line);
   }
-  return texts;
+  return result;
 }
 
-// The header, then the records in `sequence` (indexes of records, from 0).
-void Reorder(std::vector<std::string>& lines, const std::vector<uint32_t>& sequence) {
+// The header, then the records in `sequence` (indexes of records, from 0), each written in
+// the normalised comma text unless its quotes do not read as written.
+void Reorder(std::vector<std::string>& lines, ComparisonTexts& compared, const std::vector<uint32_t>& sequence) {
   std::vector<std::string> sorted;
   sorted.reserve(lines.size());
   sorted.push_back(std::move(lines[0]));
-  for (uint32_t n : sequence) sorted.push_back(std::move(lines[n + 1]));
+  for (uint32_t n : sequence) {
+    if (compared.raw[n]) {
+      sorted.push_back(std::move(lines[n + 1]));
+    } else {
+      std::string& text = compared.texts[n];
+      text.erase(0, compared.key_bytes[n] + 1);
+      sorted.push_back(std::move(text));
+    }
+  }
   lines.swap(sorted);
 }
 
 }  // namespace
 
-void SortRecords(std::vector<std::string>& lines, SortOrder order, TextCompare compare) {
-  if (lines.size() < 3) return;
-  const std::vector<std::string> texts = ComparisonTexts(lines, order);
+std::vector<uint32_t> SortRecords(std::vector<std::string>& lines, SortOrder order, TextCompare compare) {
+  if (lines.size() < 2) return {};
+  ComparisonTexts compared = MakeComparisonTexts(lines, order);
   // The sort moves indexes only.
-  std::vector<uint32_t> sequence(texts.size());
+  std::vector<uint32_t> sequence(compared.texts.size());
   std::iota(sequence.begin(), sequence.end(), 0u);
   std::stable_sort(sequence.begin(), sequence.end(), [&](uint32_t a, uint32_t b) {
-    return compare(texts[a], texts[b]) < 0;
+    return compare(compared.texts[a], compared.texts[b]) < 0;
   });
-  Reorder(lines, sequence);
+  Reorder(lines, compared, sequence);
+  return sequence;
 }
 
-void SortRecords(std::vector<std::string>& lines, SortOrder order) {
-  if (lines.size() < 3) return;
-  Reorder(lines, platform::StableOrderIgnoreCase(ComparisonTexts(lines, order)));
+std::vector<uint32_t> SortRecords(std::vector<std::string>& lines, SortOrder order) {
+  if (lines.size() < 2) return {};
+  ComparisonTexts compared = MakeComparisonTexts(lines, order);
+  const std::vector<uint32_t> sequence = platform::StableOrderIgnoreCase(compared.texts);
+  Reorder(lines, compared, sequence);
+  return sequence;
 }
 
 }  // namespace targets

@@ -2,6 +2,7 @@
 // moves whole lines; the header line stays first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,13 @@ std::string NumberSortKey(std::string_view number);
 std::string CodeSortKey(const std::vector<std::string>& fields);
 
 // Sorts lines 1 and up by their key, comparing the key followed by the whole record as
-// comma text with `compare`. Records that compare equal keep their order. The lines are
-// moved, not rewritten, so every record keeps its fields exactly as they were read.
-void SortRecords(std::vector<std::string>& lines, SortOrder order, TextCompare compare);
+// comma text with `compare`. Records that compare equal keep their order. Every record is
+// written back in the normalised comma text (JoinCommaText of its fields), except a line
+// whose quotes do not read as written (HasStrayQuote), which is moved as it stands.
+// Returns, for each record's new place (from 0), the place it came from.
+std::vector<uint32_t> SortRecords(std::vector<std::string>& lines, SortOrder order, TextCompare compare);
 // The same with the locale's case-insensitive comparison, each record converted once for
 // it (the program's sort).
-void SortRecords(std::vector<std::string>& lines, SortOrder order);
+std::vector<uint32_t> SortRecords(std::vector<std::string>& lines, SortOrder order);
 
 }  // namespace targets

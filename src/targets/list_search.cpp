@@ -64,6 +64,13 @@ RecordClass ClassOfLine(std::string_view line, std::string_view worked_open,
                         std::string_view confirmed_open) {
   const std::optional<std::string_view> worked = RawField(line, kWorkedField);
   if (!worked) return RecordClass::kUnworked;
+  // The count's rule first: a field of at most one character is no entry. Only a quoted
+  // field needs reading to be measured.
+  std::vector<std::string> unquoted;
+  if (worked->starts_with('"')) SplitCommaText(*worked, unquoted, 1);
+  if (!HoldsEntries(unquoted.empty() ? *worked : std::string_view(unquoted[0]))) {
+    return RecordClass::kUnworked;
+  }
   if (Holds(*worked, confirmed_open)) return RecordClass::kConfirmed;
   if (Holds(*worked, worked_open)) return RecordClass::kWorkedOnly;
   return RecordClass::kUnworked;
@@ -73,7 +80,7 @@ RecordClass ClassOfLine(std::string_view line, std::string_view worked_open,
 
 RecordClass ClassOfRecord(const std::vector<std::string>& fields, std::string_view worked_open,
                           std::string_view confirmed_open) {
-  if (fields.size() <= kWorkedField) return RecordClass::kUnworked;
+  if (!IsWorked(fields)) return RecordClass::kUnworked;
   const std::string& worked = fields[kWorkedField];
   if (Holds(worked, confirmed_open)) return RecordClass::kConfirmed;
   if (Holds(worked, worked_open)) return RecordClass::kWorkedOnly;

@@ -6,6 +6,7 @@
 #include "app/station.h"
 #include "base/cp932.h"
 #include "targets/comma_text.h"
+#include "targets/list_search.h"
 #include "targets/worked_field.h"
 #include "ui/keys.h"
 
@@ -206,14 +207,26 @@ void TStation::StatBar1DblClick() { S1Click(nullptr); }
 // Finds the target whose line holds the text of Edit2 up to its first comma.
 void TStation::Edit2Enter() {
   Panel1.BevelInner = ui::Bevel::kLowered;
+  // The grid's row goes to the target that the line shows, and stays where it is when it
+  // already shows it: never to another record that merely holds the same text.
+  if (static_cast<size_t>(CurrentIndex) < TargetLines.size()) {
+    if (const int row = RowOfLine(CurrentIndex); row > 0) {
+      if (dGrid1.Row() != row) dGrid1.FocusCell(1, row);
+      return;
+    }
+  }
+  // No target followed yet: the first row whose number is exactly the line's number.
   const std::string text = Edit2.Text().substr(0, 256);
-  const size_t comma = text.find(',');
-  if (comma == std::string::npos) return;
-  const std::string_view key(text.data(), comma);
+  if (text.find(',') == std::string::npos) return;
+  std::vector<std::string> fields;
+  targets::SplitCommaText(text, fields, 1);
+  const std::string number = fields.empty() ? std::string() : fields[0];
   for (int row = 1; row < dGrid1.RowCount(); ++row) {
-    const size_t index = static_cast<size_t>(RowMap[static_cast<size_t>(row)]);
-    if (index < TargetLines.size() && cp932::Find(TargetLines[index], key) != std::string::npos) {
-      dGrid1.FocusCell(1, row);
+    const std::string* line = targets::LineOfRow(TargetLines, RowMap, row);
+    if (line == nullptr) continue;
+    targets::SplitCommaText(*line, fields, 1);
+    if (!fields.empty() && fields[0] == number) {
+      if (dGrid1.Row() != row) dGrid1.FocusCell(1, row);
       return;
     }
   }

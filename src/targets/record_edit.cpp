@@ -1,6 +1,5 @@
 #include "targets/record_edit.h"
 
-#include "base/cp932.h"
 #include "base/sjis_text.h"
 #include "targets/comma_text.h"
 #include "targets/target_list.h"
@@ -8,23 +7,34 @@
 namespace targets {
 namespace {
 
-constexpr size_t kEditTextBytes = 512;
 constexpr size_t kShownFields = 4;
+// The bytes that reading skips around fields: controls and the blank.
+constexpr std::string_view kEditBlanks =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19"
+    "\x1a\x1b\x1c\x1d\x1e\x1f ";
 constexpr size_t kLeastFieldsKept = 3;
 
 }  // namespace
 
+EditTextProblem CheckEditText(std::string_view text) {
+  if (text.size() > kEditTextBytes) return EditTextProblem::kTooLong;
+  if (HasStrayQuote(text)) return EditTextProblem::kStrayQuote;
+  return EditTextProblem::kNone;
+}
+
 std::string RecordFromEditText(std::string_view text) {
   const std::string_view used = sjis::CutToBytes(text, kEditTextBytes);
+  std::vector<std::string> fields = SplitCommaText(used);
+  // A comma at the end stands for an empty last field here, as the line shows one: a
+  // record whose last shown field is empty keeps its field count.
+  const size_t last = used.find_last_not_of(kEditBlanks);
+  if (fields.empty() || (last != std::string_view::npos && used[last] == ',')) fields.emplace_back();
+  return JoinCommaText(fields);
+}
+
+std::string EditTextOfRecord(std::string_view line) {
   std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = cp932::Find(used, ",", start);
-    if (comma == std::string_view::npos) break;
-    fields.emplace_back(used.substr(start, comma - start));
-    start = comma + 1;
-  }
-  fields.emplace_back(used.substr(start));
+  SplitCommaText(line, fields, kShownFields);
   return JoinCommaText(fields);
 }
 

@@ -8,10 +8,23 @@
 
 namespace targets {
 
-// The typed text as a record: cut at every comma (outside double-byte characters), each
-// piece one field as it stands, at most the first 512 bytes used, joined again as comma
-// text. Empty text gives a record of one empty field.
+// The line above the grid shows a record's first fields as comma text, so what is typed
+// there is read as comma text too: a quoted name keeps its comma.
+inline constexpr size_t kEditTextBytes = 512;
+
+enum class EditTextProblem { kNone, kTooLong, kStrayQuote };
+
+// Why the typed text cannot become a record as it stands: longer than kEditTextBytes, or a
+// quote that is never closed or followed by more text (HasStrayQuote).
+EditTextProblem CheckEditText(std::string_view text);
+
+// The typed text as a record: read as comma text and joined again, so that the text a
+// record shows above the grid gives back the same record. Text without a field gives a
+// record of one empty field. Only the first kEditTextBytes bytes are used.
 std::string RecordFromEditText(std::string_view text);
+
+// What the line above the grid shows of a record: its first four fields as comma text.
+std::string EditTextOfRecord(std::string_view line);
 
 // Every record keeps exactly its first four fields (padded with empty ones): the worked
 // entries and what follows them go. Records of fewer than three fields are removed.

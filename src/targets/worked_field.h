@@ -21,13 +21,16 @@ enum class WorkedState { kUnworked, kWorked, kConfirmed };
 // bracket, found multibyte-aware; empty finds nothing); worked otherwise.
 WorkedState WorkedStateOf(const std::vector<std::string>& fields, std::string_view confirmed_open);
 
-// WorkedStateOf(fields, ...) != kUnworked, for counting: the field holds at least two
-// characters (characters are at most two bytes, so three bytes always hold two).
-inline bool IsWorked(const std::vector<std::string>& fields) {
-  if (fields.size() <= kWorkedField) return false;
-  const std::string& field = fields[kWorkedField];
+// Whether a worked field counts: it holds at least two characters (characters are at
+// most two bytes, so three bytes always hold two).
+inline bool HoldsEntries(std::string_view field) {
   if (field.size() != 2) return field.size() > 2;
   return !cp932::IsLeadByte(static_cast<unsigned char>(field[0]));
+}
+
+// WorkedStateOf(fields, ...) != kUnworked, for counting.
+inline bool IsWorked(const std::vector<std::string>& fields) {
+  return fields.size() > kWorkedField && HoldsEntries(fields[kWorkedField]);
 }
 
 }  // namespace targets

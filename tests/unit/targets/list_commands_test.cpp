@@ -191,7 +191,13 @@ TEST_F(ListCommandsTest, EditModeAddsModifiesDeletesAndResets) {
   EXPECT_EQ(station.dGrid1.RowCount(), 12);
   EXPECT_TRUE(station.Save1->Enabled());
 
+  // The added record is the selected one now.
+  EXPECT_EQ(station.CurrentIndex, 3);
+  EXPECT_EQ(station.Edit2.Text(), "99,New station,AB-999,Town");
+
   // Modify the worked record 2: its worked entries go.
+  station.dGrid1.SetRow(2);
+  station.Timer2Timer();
   station.Edit2.SetText("2,Renamed,012,Place");
   backend().message_box_answers = {ui::kIdYes};
   station.E1->Click();
@@ -199,6 +205,7 @@ TEST_F(ListCommandsTest, EditModeAddsModifiesDeletesAndResets) {
   EXPECT_EQ(station.TargetLines[2], "2,Renamed,012,Place");
 
   station.dGrid1.SetRow(3);
+  station.Timer2Timer();
   backend().message_box_answers = {ui::kIdNo};
   station.D1->Click();
   EXPECT_EQ(station.TargetLines.size(), 12u);

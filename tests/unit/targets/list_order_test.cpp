@@ -54,11 +54,20 @@ TEST(SortRecords, ByCodePutsTheShorterCodeFirst) {
             (Lines{"head", "3,x", "4,x,0100,p", "2,x,0101,p", "1,x,01015,p"}));
 }
 
-TEST(SortRecords, EqualKeysAreOrderedByTheRestOfTheRecordAndLinesStayAsRead) {
-  // Same code: the rest of the record decides; the padded record keeps its two commas.
-  const Lines lines = {"head", "9,b,0101,,", " 8 ,a,0101,p,JA1<1>"};
-  EXPECT_EQ(Sorted(lines, SortOrder::kByCode), (Lines{"head", " 8 ,a,0101,p,JA1<1>", "9,b,0101,,"}));
-  EXPECT_EQ(Sorted(lines, SortOrder::kByNumber), (Lines{"head", " 8 ,a,0101,p,JA1<1>", "9,b,0101,,"}));
+TEST(SortRecords, EqualKeysAreOrderedByTheRestOfTheRecordAndRecordsAreWrittenNormalised) {
+  // Same code: the rest of the record decides. Every record is written back as its fields
+  // joined: the blanks read away go, the quotes only where a field needs them.
+  const Lines lines = {"head", "9,b,0101,,", " 8 ,\"a\",0101,p,\"JA1<1>\",  x"};
+  const Lines sorted = {"head", "8 ,a,0101,p,JA1<1>,x", "9,b,0101,"};
+  EXPECT_EQ(Sorted(lines, SortOrder::kByCode), sorted);
+  EXPECT_EQ(Sorted(lines, SortOrder::kByNumber), sorted);
+}
+
+TEST(SortRecords, ReportsWhereEachRecordCameFromAndKeepsUnreadableQuotesAsTheyStand) {
+  Lines lines = {"head", "3,c,03,\"never closed", "1,\"Foo, Bar\",01,p", "2,\"x\" y,02,p"};
+  const std::vector<uint32_t> came_from = SortRecords(lines, SortOrder::kByNumber, platform::CompareTextIgnoreCase);
+  EXPECT_EQ(came_from, (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_EQ(lines, (Lines{"head", "1,\"Foo, Bar\",01,p", "2,\"x\" y,02,p", "3,c,03,\"never closed"}));
 }
 
 TEST(SortRecords, RecordsThatCompareEqualKeepTheirOrder) {
@@ -74,6 +83,7 @@ TEST(SortRecords, RecordsThatCompareEqualKeepTheirOrder) {
 TEST(SortRecords, ShortListsAreLeftAlone) {
   EXPECT_EQ(Sorted({"head"}, SortOrder::kByCode), Lines{"head"});
   EXPECT_EQ(Sorted({"head", "2,x"}, SortOrder::kByCode), (Lines{"head", "2,x"}));
+  EXPECT_EQ(Sorted({"head", " 2, x"}, SortOrder::kByCode), (Lines{"head", "2,x"}));
 }
 
 // The comparisons a sort makes grow as n log n whatever the input order (a plain

@@ -28,6 +28,11 @@ TEST(ClassOfRecord, ByTheOpeningBracketsInTheWorkedField) {
   EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "JA1\x81y3\x81z"}, "<", "\x81y"),
             RecordClass::kConfirmed);
   EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, "", ""), RecordClass::kUnworked);
+  // A worked field of at most one character holds no entry, as the worked count has it.
+  EXPECT_EQ(Class("1,n,c,p,("), RecordClass::kUnworked);
+  EXPECT_EQ(Class("1,n,c,p,<"), RecordClass::kUnworked);
+  EXPECT_EQ(Class("1,n,c,p,(1"), RecordClass::kConfirmed);
+  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, "<", "\x81y"), RecordClass::kUnworked);
 }
 
 TEST(FilteredRowMap, EachFilterKeepsItsClassesInFileOrder) {
@@ -35,16 +40,18 @@ TEST(FilteredRowMap, EachFilterKeepsItsClassesInFileOrder) {
   // inside a quoted earlier field; 9: a blank before the worked field; 10: a NUL byte.
   const Lines lines = {"head", "1,n,c,p,A(1)", "2,n,c,p", "3,n,c,p,B<2>", "4,n,c,p,C(3)", "5,n,c,p,",
                        "6,n,c,p,\"D<4>,x\"", "7,n,c,p,,E(5)", "8,\"n,(\",c,p", "9,n,c,p, F(6)",
-                       std::string("10,n,c,p\0,X(1)", 15)};  // a NUL byte ends the line
+                       std::string("10,n,c,p\0,X(1)", 15),  // a NUL byte ends the line
+                       // 11, 12: a worked field of one character, bare and quoted, holds no entry
+                       "11,n,c,p,(", "12,n,c,p,\"<\"", "13,n,c,p,\"(1\""};
   struct Case {
     DisplayFilter filter;
     std::vector<int> rows;
   };
   const Case cases[] = {
-      {DisplayFilter::kWorked, {0, 1, 3, 4, 6, 9}},
-      {DisplayFilter::kUnworked, {0, 2, 5, 7, 8, 10}},
-      {DisplayFilter::kConfirmed, {0, 1, 4, 9}},
-      {DisplayFilter::kUnconfirmed, {0, 2, 3, 5, 6, 7, 8, 10}},
+      {DisplayFilter::kWorked, {0, 1, 3, 4, 6, 9, 13}},
+      {DisplayFilter::kUnworked, {0, 2, 5, 7, 8, 10, 11, 12}},
+      {DisplayFilter::kConfirmed, {0, 1, 4, 9, 13}},
+      {DisplayFilter::kUnconfirmed, {0, 2, 3, 5, 6, 7, 8, 10, 11, 12}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(targets::FilteredRowMap(lines, c.filter, "<", "("), c.rows) << static_cast<int>(c.filter);

@@ -7,21 +7,62 @@
 
 namespace {
 
-TEST(RecordFromEditText, CutAtCommasAndJoinedAsCommaText) {
+TEST(RecordFromEditText, ReadAsCommaTextAndJoinedAgain) {
   struct Case {
     std::string text, record;
   };
   const Case cases[] = {
       {"99,New station,AB-999,Town", "99,New station,AB-999,Town"},
       {"", "\"\""},
-      // Pieces as typed, no quote handling, no trim; quoted where they would not read back.
-      {"a,\"b\",  c ", "a,\"\"\"b\"\"\",\"  c \""},
-      {"a,b\tc", "a,\"b\tc\""},                  // a control byte gets the field quoted
+      {"   ", "\"\""},
+      // A quoted name keeps its comma; the blanks that reading drops are dropped.
+      {"A-5,\"Foo, Bar\",015,Place", "A-5,\"Foo, Bar\",015,Place"},
+      {"a, b ,c", "a,b ,c"},
+      {"a,\"b\",c", "a,b,c"},
+      {"a,b\tc", "a,b,c"},
+      // A comma at the end stands for an empty last field, as the line shows one.
       {"a,", "a,"},
+      {"a,,", "a,,"},
+      {"a, b,  ", "a,b,"},
+      // A comma inside a double-byte character is no comma.
+      {"1,\x82\x2c\x82\xa0,2", "1,\x82\x2c\x82\xa0,2"},
   };
   for (const Case& c : cases) EXPECT_EQ(targets::RecordFromEditText(c.text), c.record) << c.text;
-  // At most 512 bytes of the text are used.
-  EXPECT_EQ(targets::RecordFromEditText(std::string(600, 'x')), std::string(512, 'x'));
+}
+
+// What the line above the grid shows of a record gives back the same record, byte for byte.
+TEST(RecordFromEditText, TheShownTextOfARecordGivesTheRecordBack) {
+  const std::string records[] = {
+      "A-5,\"Foo, Bar\",015,Place",
+      "A-5,\"\"\"Foo\"\" Bar\",015,Place",  // a name that starts with a quote
+      "A-5,\" Foo\",015,Place",               // a name that starts with a blank
+      "A-5,Foo \"the\" Bar ,015,Place",        // quotes and blanks inside need no quotes
+      "A-5,\"a\tb\",015,",
+      "A-5,Foo,,",  // a record of two fields, padded when it was read
+  };
+  for (const std::string& record : records) {
+    const std::string shown = targets::EditTextOfRecord(record + ",JA1A<1>");
+    EXPECT_EQ(targets::CheckEditText(shown), targets::EditTextProblem::kNone) << record;
+    EXPECT_EQ(targets::RecordFromEditText(shown), record);
+  }
+}
+
+TEST(CheckEditText, RefusesStrayQuotesAndOverlongText) {
+  using targets::EditTextProblem;
+  struct Case {
+    std::string text;
+    EditTextProblem problem;
+  };
+  const Case cases[] = {
+      {"A-5,\"Foo, Bar\",015,Place", EditTextProblem::kNone},
+      {"A-5,\"Foo\" ,015", EditTextProblem::kNone},
+      {"A-5,Foo\"s,015", EditTextProblem::kNone},  // a quote inside a field is text
+      {"A-5,\"Foo, Bar,015,Place", EditTextProblem::kStrayQuote},
+      {"A-5,\"Foo\" Bar,015,Place", EditTextProblem::kStrayQuote},
+      {std::string(512, 'x'), EditTextProblem::kNone},
+      {std::string(513, 'x'), EditTextProblem::kTooLong},
+  };
+  for (const Case& c : cases) EXPECT_EQ(targets::CheckEditText(c.text), c.problem) << c.text;
 }
 
 TEST(ResetWorkedEntries, KeepsFourFieldsAndDropsShortRecords) {

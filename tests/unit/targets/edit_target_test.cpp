@@ -1,0 +1,250 @@
+// The record the operator chose is the record an edit changes: whatever was clicked,
+// sorted, filtered or searched before, add, modify and delete act on the target that the
+// line above the grid shows, and the saved file differs from the list in that record only.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/station_fixture.h"
+#include "targets/comma_text.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// Numbers that hold each other (A-5 in A-50 and in B-1's name), a quoted name with a
+// comma, worked and confirmed targets, and a line long enough for the area jump.
+const std::vector<std::string> kRecords = {
+    "A-50,Fifty,0150,Place",
+    "A-5,Five,1005,Place,JA1A<3>",
+    "B-1,Near A-5 station,2201,Place",
+    "A-12,Twelve,1012,Place,JA1B(4)",
+    "C-1,\"Foo, Bar\",0101,Place",
+    "A-2,Two,1302,Place",
+    "A-3,Three,1303,Place,JA1C<7>",
+    "A-4,Four,1304,Place",
+    "A-6,Six,1306,Place",
+    "A-7,Seven,1307,Place",
+};
+
+enum class Command { kAdd, kModify, kDelete };
+
+struct EditCase {
+  const char* what;
+  // Steps, separated by blanks: select:N (a click on the number of target N, then the
+  // follow-up), click:N:C (a click in column C of target N's row), edit2 (the focus
+  // arrives in the line above the grid), sortnum, sortcode, filter:worked, editmode,
+  // find:TEXT (underscores for blanks), area:NN.
+  const char* steps;
+  Command command;
+  const char* text;    // typed above the grid for add and modify; empty: left as shown
+  const char* target;  // the number of the record that must change
+  const char* record;  // what add and modify store
+};
+
+class EditTargetTest : public StationTest, public ::testing::WithParamInterface<EditCase> {
+ protected:
+  TStation& StartWithList() {
+    std::string list = "No,Name,Code,Place,Worked,Award\r\n";
+    for (const std::string& record : kRecords) list += record + "\r\n";
+    WriteFile(Path("list.scsv"), list);
+    TStation& station = Start({Path("list.scsv")});
+    station.dGrid1.SetBounds({0, 0, 600, 2000});  // every row on screen
+    Settle();
+    return station;
+  }
+
+  // Time passes: the follow-up that a selection change armed runs.
+  void Settle() {
+    if (station_->Timer2.IsEnabled()) station_->Timer2Timer();
+  }
+
+  int RowOf(const std::string& number) const {
+    std::vector<std::string> fields;
+    for (int row = 1; row < station_->dGrid1.RowCount(); ++row) {
+      targets::SplitCommaText(station_->TargetLines[static_cast<size_t>(station_->RowMap[static_cast<size_t>(row)])],
+                              fields, 1);
+      if (fields[0] == number) return row;
+    }
+    ADD_FAILURE() << "no row shows " << number;
+    return 1;
+  }
+
+  size_t IndexOf(const std::vector<std::string>& lines, const std::string& number) const {
+    std::vector<std::string> fields;
+    for (size_t n = 1; n < lines.size(); ++n) {
+      targets::SplitCommaText(lines[n], fields, 1);
+      if (fields[0] == number) return n;
+    }
+    ADD_FAILURE() << "no line holds " << number;
+    return 1;
+  }
+
+  ui::TMenuItem* AreaItem(const std::string& digits) {
+    for (auto& item : station_->AreaItems) {
+      if (item->Caption().starts_with(digits + " ")) return item.get();
+    }
+    return nullptr;
+  }
+
+  void Run(const std::string& step) {
+    TStation& station = *station_;
+    headless::GridDriver grid(backend(), station.dGrid1);
+    const size_t colon = step.find(':');
+    const std::string verb = step.substr(0, colon);
+    const std::string argument = colon == std::string::npos ? "" : step.substr(colon + 1);
+    if (verb == "select") {
+      grid.Click(1, RowOf(argument));
+    } else if (verb == "click") {
+      const size_t second = argument.find(':');
+      grid.Click(std::stoi(argument.substr(second + 1)), RowOf(argument.substr(0, second)));
+    } else if (verb == "edit2") {
+      backend().Fire(station.Edit2.Id(), ui::EventKind::kEnter);
+    } else if (verb == "sortnum") {
+      station.N16->Click();
+    } else if (verb == "sortcode") {
+      station.JCG1->Click();
+    } else if (verb == "filter") {
+      station.N6->Click();
+    } else if (verb == "editmode") {
+      station.N5->Click();
+    } else if (verb == "find") {
+      std::string text = argument;
+      for (char& c : text) c = c == '_' ? ' ' : c;
+      station.Find1->Click();
+      station.Edit1.SetText(text);
+      station.BitBtn1Click(&station.BitBtn1);
+    } else if (verb == "area") {
+      ui::TMenuItem* item = AreaItem(argument);
+      ASSERT_NE(item, nullptr) << argument;
+      item->Click();
+    } else {
+      FAIL() << "unknown step " << step;
+    }
+    Settle();
+  }
+};
+
+TEST_P(EditTargetTest, TheRecordTheLineShowsIsTheRecordThatChanges) {
+  const EditCase& c = GetParam();
+  TStation& station = StartWithList();
+  std::istringstream steps(c.steps);
+  for (std::string step; steps >> step;) Run(step);
+  if (!station.N5->Checked()) Run("editmode");
+  if (*c.text != '\0') station.Edit2.SetText(c.text);
+  const std::vector<std::string> before = station.TargetLines;
+  const size_t target = IndexOf(before, c.target);
+
+  backend().message_box_answers = {ui::kIdYes};
+  const size_t boxes = backend().message_boxes.size();
+  switch (c.command) {
+    case Command::kAdd: station.A1->Click(); break;
+    case Command::kModify: station.E1->Click(); break;
+    case Command::kDelete: station.D1->Click(); break;
+  }
+  ASSERT_EQ(backend().message_boxes.size(), boxes + 1);
+  const std::string& question = backend().message_boxes.back().text;
+
+  std::vector<std::string> expected = before;
+  switch (c.command) {
+    case Command::kAdd:
+      expected.insert(expected.begin() + static_cast<long>(target) + 1, c.record);
+      break;
+    case Command::kModify:
+      // The question shows the record that is replaced, as it stands in the file.
+      EXPECT_TRUE(question.starts_with(before[target] + "\r")) << question;
+      expected[target] = c.record;
+      break;
+    case Command::kDelete:
+      EXPECT_TRUE(question.starts_with(std::string(c.target) + ",")) << question;
+      expected.erase(expected.begin() + static_cast<long>(target));
+      break;
+  }
+  station.Save1->Click();
+  std::string bytes;
+  for (const std::string& line : expected) bytes += line + "\r\n";
+  EXPECT_EQ(ReadFile(Path("list.scsv")), bytes);
+  // The record stored is the one selected now, and the line above the grid shows it as it
+  // was typed, byte for byte.
+  if (c.command != Command::kDelete) {
+    EXPECT_EQ(station.Edit2.Text(), c.record);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, EditTargetTest,
+    ::testing::Values(
+        EditCase{"DeleteAfterTheFocusArrivesAboveTheGrid", "select:A-5 edit2", Command::kDelete, "", "A-5", ""},
+        EditCase{"ModifyAfterTheFocusArrivesAboveTheGrid", "select:A-5 edit2", Command::kModify,
+                 "A-5,Five renamed,1005,Place", "A-5", "A-5,Five renamed,1005,Place"},
+        EditCase{"DeleteAfterAClickInAnotherRowsName", "select:A-12 click:A-50:2", Command::kDelete, "", "A-12", ""},
+        EditCase{"ModifyAfterAClickInAnotherRowsCode", "select:A-12 click:A-3:3 edit2", Command::kModify,
+                 "A-12,Twelve,1012,Town", "A-12", "A-12,Twelve,1012,Town"},
+        EditCase{"AddAfterAClickInAnotherRow", "select:A-2 click:A-7:4", Command::kAdd, "A-8,Eight,1308,Place", "A-2",
+                 "A-8,Eight,1308,Place"},
+        EditCase{"DeleteAfterASortByCode", "select:A-5 sortcode edit2", Command::kDelete, "", "A-5", ""},
+        EditCase{"DeleteAfterASortByNumberAndAClickElsewhere", "select:A-5 sortnum click:A-50:4", Command::kDelete,
+                 "", "A-5", ""},
+        EditCase{"DeleteAfterEditModeLeavesAFilter", "filter:worked select:A-12 editmode edit2", Command::kDelete,
+                 "", "A-12", ""},
+        EditCase{"DeleteAfterFind", "find:Near_A-5 edit2", Command::kDelete, "", "B-1", ""},
+        EditCase{"DeleteAfterAreaJump", "area:22 edit2", Command::kDelete, "", "B-1", ""},
+        EditCase{"ModifyUnchangedKeepsAQuotedNameWithItsComma", "select:C-1 edit2", Command::kModify, "", "C-1",
+                 "C-1,\"Foo, Bar\",0101,Place"},
+        EditCase{"AddAQuotedNameWithAComma", "select:C-1", Command::kAdd, "A-8,\"Foo, Bar\",015,Place", "C-1",
+                 "A-8,\"Foo, Bar\",015,Place"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+class EditTextTest : public EditTargetTest {};
+
+// Text typed in edit mode is not dropped by a sort, and the sort keeps the selected
+// target selected wherever it moved; every record is written normalised.
+TEST_F(EditTextTest, ASortKeepsTheTypedTextAndTheSelectedTarget) {
+  TStation& station = StartWithList();
+  station.TargetLines[6] = " A-2 , Two,1302,Place";  // as a hand-written file may hold it
+  Run("select:A-50");
+  Run("editmode");
+  station.Edit2.SetText("A-9,Typed,1309,Place");
+  station.N16->Click();  // by number: A-50 goes after A-12
+  Settle();
+  EXPECT_EQ(station.Edit2.Text(), "A-9,Typed,1309,Place");
+  EXPECT_EQ(station.TargetLines[static_cast<size_t>(station.CurrentIndex)], "A-50,Fifty,0150,Place");
+  EXPECT_EQ(station.dGrid1.Row(), station.CurrentIndex);
+  EXPECT_EQ(station.TargetLines[1], "A-2 ,Two,1302,Place");
+}
+
+// Text that would not read as the record it seems to show is refused with the reason.
+TEST_F(EditTextTest, AStrayQuoteIsRefusedWithAReason) {
+  TStation& station = StartWithList();
+  Run("select:C-1");
+  Run("editmode");
+  const std::vector<std::string> before = station.TargetLines;
+  for (const char* text : {"C-1,\"Foo, Bar,0101,Place", "C-1,\"Foo\" Bar,0101,Place"}) {
+    station.Edit2.SetText(text);
+    backend().message_boxes.clear();
+    station.E1->Click();
+    station.A1->Click();
+    ASSERT_EQ(backend().message_boxes.size(), 2u) << text;
+    EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconInformation);
+    EXPECT_EQ(backend().message_boxes[0].text.find("\r\r"), backend().message_boxes[0].text.rfind("\r\r"));
+  }
+  EXPECT_EQ(station.TargetLines, before);
+  EXPECT_FALSE(station.Save1->Enabled());
+}
+
+// After a filter is cleared the selected target keeps the selection, not its row number.
+TEST_F(EditTextTest, ClearingAFilterKeepsTheSelectedTarget) {
+  TStation& station = StartWithList();
+  Run("filter:worked");  // A-5, A-12, A-3 shown in rows 1 to 3
+  Run("select:A-3");
+  EXPECT_EQ(station.dGrid1.Row(), 3);
+  station.N6->Click();
+  Settle();
+  EXPECT_EQ(station.Edit2.Text(), "A-3,Three,1303,Place");
+  EXPECT_EQ(station.dGrid1.Row(), 7);
+}
+
+}  // namespace
