@@ -147,7 +147,7 @@ void TStation::FormCloseQuery(bool& can_close) {
   for (int col = 1; col <= 5; ++col) pos += std::to_string(dGrid1.ColWidths(col)) + ",";
   pos += std::to_string(state_to_save) + "," + std::to_string(dGrid1.TopRow());
   Settings->WriteString("Main", "Pos", pos);
-  Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  Settings->WriteInteger("Hist", ListFileName, RememberedRow());
 }
 
 void TStation::FormDestroy() {

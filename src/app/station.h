@@ -250,5 +250,8 @@ class TStation : public ui::TForm {
   // Selects the row of line `index` and follows it at once.
   void SelectLine(int index);
   void ShowAllRowsKeepingSelection();
+  // The row to remember for the open list ("Hist"): the current target's row once every
+  // row is shown, so that a filtered view remembers its target, not its row number.
+  int RememberedRow() const;
   bool RefusedEditText(const std::string& text, const std::string& caption);
 };

@@ -114,6 +114,11 @@ void TStation::ShowAllRowsKeepingSelection() {
   }
 }
 
+int TStation::RememberedRow() const {
+  const std::string* line = targets::LineOfRow(TargetLines, RowMap, dGrid1.Row());
+  return line != nullptr ? RowMap[static_cast<size_t>(dGrid1.Row())] : dGrid1.Row();
+}
+
 void TStation::JCG1Click(ui::Widget* sender) {
   // A selection not yet followed is followed first: the sort keeps the selected target.
   if (Timer2.IsEnabled()) Timer2Timer();

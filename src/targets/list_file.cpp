@@ -59,7 +59,7 @@ bool TStation::LoadListAtStartup() {
 }
 
 void TStation::O1Click(ui::Widget* sender) {
-  if (sender != nullptr) Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  if (sender != nullptr) Settings->WriteInteger("Hist", ListFileName, RememberedRow());
   SwitchList(ListFileName, true);
 }
 

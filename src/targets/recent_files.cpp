@@ -78,7 +78,7 @@ void TStation::FF0Click(ui::Widget* sender) {
     FX[position]->SetVisible(false);
     return;
   }
-  Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  Settings->WriteInteger("Hist", ListFileName, RememberedRow());
   // Nothing of the open list changes unless the other one loads and the changes are
   // settled: a failed save of them ends the command here, with the list still open.
   OpenListFile(file_name);

@@ -179,8 +179,10 @@ TEST_F(ListCommandsTest, FiltersSortsAndSavedOrder) {
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 
+  // The sorts kept the selected target, the first one of the file, and so does the row
+  // remembered for the list, although a filter was showing.
   auto again = StartOn(L"a.scsv");
-  WaitCurrent(*again, by_code.front().Shown());
+  WaitCurrent(*again, Targets().front().Shown());
   again->Close();
   EXPECT_EQ(again->WaitExit(), 0u);
   EXPECT_EQ(folder.Read(L"a.scsv"), ListText(by_code));
@@ -225,16 +227,18 @@ TEST_F(ListCommandsTest, AreaJumpFindAndEditMode) {
   // Edit mode on the first Spa target: add after it, modify it, delete it after a No.
   app->PostCommand(app::kCmdN5);
   e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
-  SetText(Edit2(*app), "999,New station,99999,Town");
-  app->PostCommand(app::kCmdA1);
-  EXPECT_TRUE(Answer(*app, IDYES).starts_with("999,New station,99999,Town"));
   SetText(Edit2(*app), "T-50,Spa renamed,01050,Place");
   app->PostCommand(app::kCmdE1);
   EXPECT_TRUE(Answer(*app, IDYES).starts_with(spas[0]->Line()));
+  WaitCurrent(*app, "T-50,Spa renamed,01050,Place");
+  // Added after the selected target, the new record becomes the selected one.
+  SetText(Edit2(*app), "999,New station,99999,Town");
+  app->PostCommand(app::kCmdA1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("999,New station,99999,Town"));
   const auto spa = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.n == spas[0]->n; });
   const size_t spa_index = static_cast<size_t>(spa - targets.begin());
   // Delete the next Spa target: No first, then Yes.
-  app->PostCommand(app::kCmdFindNext1);  // from the modified record to the next Spa
+  app->PostCommand(app::kCmdFindNext1);  // from the added record to the next Spa
   WaitCurrent(*app, spas[1]->Shown());
   app->PostCommand(app::kCmdD1);
   Answer(*app, IDNO);
@@ -251,6 +255,57 @@ TEST_F(ListCommandsTest, AreaJumpFindAndEditMode) {
   }
   e2e::WaitFor("the edited list saved", [&] { return folder.Read(L"a.scsv") == expected; });
   WaitStatus(*app, Summary(0));
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// The target the line above the grid shows is the one that changes: not the first row
+// whose line holds its number (T-5 in T-50), and not the row of a cell clicked since.
+TEST_F(ListCommandsTest, EditsChangeTheTargetTheLineShows) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  const std::vector<std::string> records = {"T-50,Fifty,1050,Place", "T-5,Five,1005,Place,JA1A<3>",
+                                            "T-1,One,1001,Place", "T-2,Two,1002,Place", "T-3,Three,1003,Place",
+                                            "T-4,Four,1004,Place", "T-6,Six,1006,Place", "T-7,Seven,1007,Place",
+                                            "T-8,Eight,1008,Place", "T-9,Nine,1009,Place"};
+  const auto file = [&](size_t skip, const std::string& changed) {
+    std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+    for (size_t n = 0; n < records.size(); ++n) {
+      if (n != skip) text += (n == skip + 1 && !changed.empty() ? changed : records[n]) + "\r\n";
+    }
+    return text;
+  };
+  folder.Write(L"e.scsv", file(records.size(), ""));
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  const auto key = [&](UINT vk, UINT scan) {
+    PostMessageW(grid, WM_KEYDOWN, vk, 0x01000001 | (scan << 16));
+    PostMessageW(grid, WM_KEYUP, vk, 0xC1000001 | (scan << 16));
+  };
+  key(VK_DOWN, 0x50);
+  WaitCurrent(*app, "T-5,Five,1005,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  // A click into the line, then the grid's cursor moved to the name of another row.
+  PostMessageW(Edit2(*app), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(Edit2(*app), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  key(VK_RIGHT, 0x4D);
+  for (int n = 0; n < 3; ++n) key(VK_DOWN, 0x50);
+  app->PostCommand(app::kCmdD1);
+  const std::string question = Answer(*app, IDYES);
+  EXPECT_TRUE(question.starts_with("T-5,Five,1005,Place\r")) << question;
+  app->PostCommand(app::kCmdSave1);
+  e2e::WaitFor("T-5 deleted", [&] { return folder.Read(L"e.scsv") == file(1, ""); });
+
+  // The target that took its place is shown; a name with a comma goes in quoted, whole.
+  WaitCurrent(*app, "T-1,One,1001,Place");
+  SetText(Edit2(*app), "T-1,\"One, Two\",1001,Place");
+  app->PostCommand(app::kCmdE1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("T-1,One,1001,Place\r"));
+  app->PostCommand(app::kCmdSave1);
+  e2e::WaitFor("T-1 renamed", [&] { return folder.Read(L"e.scsv") == file(1, "T-1,\"One, Two\",1001,Place"); });
+  WaitCurrent(*app, "T-1,\"One, Two\",1001,Place");
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 }

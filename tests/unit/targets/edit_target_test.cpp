@@ -247,4 +247,13 @@ TEST_F(EditTextTest, ClearingAFilterKeepsTheSelectedTarget) {
   EXPECT_EQ(station.dGrid1.Row(), 7);
 }
 
+// A list left while filtered is opened again on the target that was selected.
+TEST_F(EditTextTest, AFilteredViewRemembersItsTargetNotItsRowNumber) {
+  StartWithList();
+  Run("filter:worked");
+  Run("select:A-3");  // row 3 of the filtered view, line 7 of the list
+  ASSERT_TRUE(CloseAndEnd());
+  EXPECT_NE(Settings().find("[Hist]\r\n" + Path("list.scsv") + "=7\r\n"), std::string::npos) << Settings();
+}
+
 }  // namespace
