@@ -1,6 +1,7 @@
 // The entry record from the logging program and the lookup it drives: the record is read
-// within its block, up to its first NUL, and gives what a plain line split gives, and the lookup over a small
-// list only ever selects a row of the grid, also for the same code sent twice.
+// within its block, up to its first NUL, and gives what a plain line split gives, and the
+// lookup over a small list only ever selects a row of the grid, also for the same code
+// sent twice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
