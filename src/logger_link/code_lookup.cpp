@@ -1,6 +1,7 @@
 #include "logger_link/code_lookup.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/cp932.h"
 #include "base/sjis_text.h"
@@ -33,6 +34,23 @@ std::string_view AfterFirstComma(std::string_view line) {
   return comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
 }
 
+// Where the code key may be shortened to: after its opening comma, after each whole
+// character of the code, and its full length (with the closing comma). A shortened key
+// never ends in half of a character that the code holds whole. floor[n] is the longest
+// such length up to n.
+std::vector<size_t> KeyCutFloors(std::string_view code) {
+  const size_t key_size = code.size() + 2;
+  std::vector<size_t> floor(key_size + 1, 0);
+  std::vector<bool> cut(key_size + 1, false);
+  cut[1] = true;
+  for (size_t pos = 0; pos < code.size(); pos += cp932::CharLength(code, pos)) {
+    cut[1 + pos + cp932::CharLength(code, pos)] = true;
+  }
+  cut[key_size] = true;
+  for (size_t n = 1; n <= key_size; ++n) floor[n] = cut[n] ? n : floor[n - 1];
+  return floor;
+}
+
 // The length of the longest start of `key` that `text` holds (at a character
 // boundary), at most `limit`. The key starts with a comma, which is never the second
 // byte of a character, so every place it can start is a comma in the text.
@@ -46,6 +64,14 @@ size_t LongestKeyStart(std::string_view text, std::string_view key, size_t limit
     longest = std::max(longest, length);
   }
   return longest;
+}
+
+LookupResult NotFound(std::string_view code) {
+  LookupResult result;
+  result.kind = LookupResult::Kind::kNotFound;
+  result.box_caption = std::string(code) + ",";
+  result.box_text = kNotFoundPrefix + result.box_caption + kNotFoundSuffix;
+  return result;
 }
 
 }  // namespace
@@ -64,7 +90,10 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
       at = cp932::Find(remarks, keyword);
     }
     if (at != std::string_view::npos) {
-      std::string_view cut = sjis::CutToBytes(remarks.substr(at), kRemarksKeyBytes);
+      // 16 bytes, even when the last is the first half of a character: the search
+      // starts at character boundaries only, so that lead byte can only match the
+      // same lead byte beginning a character of the line.
+      std::string_view cut = remarks.substr(at, kRemarksKeyBytes);
       if (const size_t comma = cut.find(','); comma != std::string_view::npos) cut = cut.substr(0, comma + 1);
       for (int row = 1; row <= last_row; ++row) {
         const auto line = LineOfRow(list, row);
@@ -77,9 +106,10 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
     }
   }
 
-  // The code route.
+  // The code route. Only a line that is empty or all blanks ends the lookup silently;
+  // one of control bytes (a tab) gives the not-found box for the empty code.
+  if (entry.code.find_first_not_of(' ') == std::string::npos) return result;
   const std::string_view code = sjis::TrimBlanks(entry.code);
-  if (code.empty()) return result;
   const std::string key = "," + std::string(code) + ",";
   int start_row = 1;
   if (key == last_key_) {
@@ -87,9 +117,12 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
   } else {
     last_key_ = key;
   }
+  // The empty code's key ",," would only find an empty field, also when it repeats.
+  if (key.size() <= 2) return NotFound(code);
 
   // The full key from the start row; then, from row 1, the longest start of the key
-  // (one byte shorter at least) that a row holds, the first such row.
+  // (without its closing comma, or shorter by whole characters) that a row holds, the
+  // first such row.
   for (int row = start_row; row <= last_row; ++row) {
     const auto line = LineOfRow(list, row);
     if (line && cp932::Find(AfterFirstComma(*line), key) != std::string_view::npos) {
@@ -98,12 +131,13 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
       return result;
     }
   }
+  const std::vector<size_t> floor = KeyCutFloors(code);
   size_t best_length = kShortestKey - 1;
   int best_row = 0;
   for (int row = 1; row <= last_row; ++row) {
     const auto line = LineOfRow(list, row);
     if (!line) continue;
-    const size_t length = LongestKeyStart(AfterFirstComma(*line), key, key.size() - 1);
+    const size_t length = floor[LongestKeyStart(AfterFirstComma(*line), key, key.size() - 1)];
     if (length > best_length) {
       best_length = length;
       best_row = row;
@@ -114,10 +148,7 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
     result.row = best_row;
     return result;
   }
-  result.kind = LookupResult::Kind::kNotFound;
-  result.box_caption = std::string(code) + ",";
-  result.box_text = kNotFoundPrefix + result.box_caption + kNotFoundSuffix;
-  return result;
+  return NotFound(code);
 }
 
 }  // namespace logger_link

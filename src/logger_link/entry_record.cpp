@@ -9,7 +9,9 @@ namespace logger_link {
 EntryRecord ParseEntryRecord(const char* data, std::size_t size) {
   EntryRecord entry;
   if (data == nullptr) return entry;
-  const std::string_view text(data, size);
+  // Many senders count the terminating NUL in the size; the text ends at the first NUL.
+  std::string_view text(data, size);
+  text = text.substr(0, text.find('\0'));
   size_t start = 0;
   for (int line = 0; line <= kRemarks2Line && start < text.size(); ++line) {
     size_t end = text.find_first_of("\r\n", start);

@@ -13,9 +13,10 @@ struct EntryRecord {
   std::string remarks2;  // line 14
 };
 
-// Reads exactly `size` bytes from `data` (which may be null, then nothing is read): CR LF,
-// CR and LF each end a line, a NUL is an ordinary byte, and lines that are not there are
-// empty. Lines after line 14 are skipped without being copied.
+// Reads at most `size` bytes from `data` (which may be null, then nothing is read): the
+// text ends at its first NUL (many senders count the terminator), CR LF, CR and LF each
+// end a line, and lines that are not there are empty. Lines after line 14 are skipped
+// without being copied.
 EntryRecord ParseEntryRecord(const char* data, std::size_t size);
 
 }  // namespace logger_link

@@ -215,6 +215,37 @@ TEST_F(LoggerLinkTest, TriggerFromTheLoggerRestoresAndTheSendMinimisesAgain) {
   CloseBoth();
 }
 
+// An entry record with its terminating NUL counted, as many programs send their strings;
+// a TAB for a code. Sent by this process, as another program would.
+TEST_F(LoggerLinkTest, ACountedNulAndATabCodeFromAnotherProcess) {
+  Prepare();
+  StartProgram();
+  HWND main = app_->WaitMainWindow();
+  auto send = [&](const std::string& record) {
+    COPYDATASTRUCT block{0, static_cast<DWORD>(record.size()), const_cast<char*>(record.data())};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block), SMTO_NORMAL, 30000, &answer);
+  };
+  // The award keyword is row 1's "AWD-01"; remarks 2, the last line, names row 5 and ends
+  // in the counted NUL. The code would select row 2.
+  std::string record = SendRecord("AB-124", "", "", "AWD-015");
+  record.erase(record.size() - 3, 2);  // no line break after the last line, only the NUL
+  send(record);
+  WaitEdit2("AWD-015,Remark,XY-9,Hamlet");
+
+  // A code of one TAB: the not-found box for the empty code. The send returns when the
+  // box has been answered (and a thread that is still sending is joined on the way out).
+  std::jthread sender([&] { send(SendRecord("\t", "", "", "")); });
+  const e2e::MessageBoxView box = app_->WaitMessageBox();
+  EXPECT_EQ(box.Caption(), ",");
+  EXPECT_EQ(box.Text().rfind("Korvax == ,", 0), 0u) << box.Text();
+  box.Press(IDOK);
+  sender.join();
+  EXPECT_EQ(Edit2(), "AWD-015,Remark,XY-9,Hamlet");
+  app_->Close();
+  EXPECT_EQ(app_->WaitExit(), 0u);
+}
+
 TEST_F(LoggerLinkTest, HostileBlocksFromAnotherProcessAreSurvived) {
   Prepare();
   StartProgram();

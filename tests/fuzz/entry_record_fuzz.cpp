@@ -1,6 +1,7 @@
 // The entry record from the logging program and the lookup it drives: the record is read
-// within its block and gives what a plain line split gives, and the lookup over a small
-// list only ever selects a row of the grid, also for the same code sent twice.
+// within its block, up to its first NUL, and gives what a plain line split gives, and the
+// lookup over a small list only ever selects a row of the grid, also for the same code
+// sent twice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,10 @@
 
 namespace {
 
-// The line at `wanted` (0-based) when CR LF, CR and LF each end a line.
+// The line at `wanted` (0-based) when CR LF, CR and LF each end a line and the text ends
+// at its first NUL.
 std::string LineAt(std::string_view text, int wanted) {
+  text = text.substr(0, text.find('\0'));
   int line = 0;
   std::string content;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,21 @@ TEST_F(CodeLookupTest, NotFoundBoxAndNothingForBlankCodes) {
   EXPECT_EQ(result.box_text,
             "Korvax == ZZ-9,\r\r\x81" "E\x81" "E\x81" "E\x82\xc9\x88\xea\x92v\x82\xb7\x82\xe9\x83R\x81[\x83h"
             "\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81" "B");
-  for (const char* blank : {"", "   ", "\t \r"}) EXPECT_EQ(Find(blank).kind, Kind::kNothing) << blank;
+  for (const char* blank : {"", "   "}) EXPECT_EQ(Find(blank).kind, Kind::kNothing) << blank;
+}
+
+TEST_F(CodeLookupTest, ACodeOfControlBytesIsNotFoundUnderTheEmptyKey) {
+  lines_.push_back("A-8,,,Town");  // empty fields: ",," after the first comma
+  row_map_.push_back(8);
+  for (const char* code : {"\t", " \t ", "\r\x01", "\x1f"}) {
+    // The same code twice must not go looking for ",," from the current row.
+    for (int round = 0; round < 2; ++round) {
+      const LookupResult result = Find(code, 1);
+      ASSERT_EQ(result.kind, Kind::kNotFound) << int(code[0]) << " round " << round;
+      EXPECT_EQ(result.box_caption, ",");
+      EXPECT_EQ(result.box_text.substr(0, 15), "Korvax == ,\r\r\x81" "E");
+    }
+  }
 }
 
 TEST_F(CodeLookupTest, RemarksRouteComesFirst) {
@@ -109,6 +124,66 @@ TEST_F(CodeLookupTest, HostileCodesEndQuickly) {
   row_map_.push_back(8);
   EXPECT_EQ(FoundRow(Find(huge + "B")), 8);
 }
+
+// A lookup over its own list, with `keyword` and what the entry holds.
+int FoundRowIn(const std::vector<std::string>& lines, const std::string& code, const std::string& remarks1 = "",
+               const std::string& keyword = "JCC") {
+  std::vector<int> row_map(lines.size());
+  std::iota(row_map.begin(), row_map.end(), 0);
+  CodeLookup lookup;
+  const LookupResult result =
+      lookup.Find({code, remarks1, ""}, keyword, {lines, row_map, static_cast<int>(lines.size())}, 1);
+  return result.kind == Kind::kFound ? result.row : -1;
+}
+
+struct CutCase {
+  const char* name;
+  std::vector<std::string> rows;  // the list's lines after its header
+  std::string code;
+  std::string remarks1;
+  int row;  // the row found, -1 for none
+};
+
+void PrintTo(const CutCase& cut_case, std::ostream* out) { *out << cut_case.name; }
+
+class RemarksAndCodeCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(RemarksAndCodeCutTest, KeysAreCutAndMatchedAtCharacterBoundaries) {
+  std::vector<std::string> lines{"No,Name,Code,QTH"};
+  lines.insert(lines.end(), GetParam().rows.begin(), GetParam().rows.end());
+  EXPECT_EQ(FoundRowIn(lines, GetParam().code, GetParam().remarks1), GetParam().row);
+}
+
+// Shift-JIS: \x82\xa0 and \x82\xa2 share their lead byte, as do \x8b\x9e and \x8b\xab;
+// \x88J is one character whose trail byte is the letter J.
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, RemarksAndCodeCutTest,
+    ::testing::Values(
+        // 16 bytes from the keyword, the last the lead byte of a character: that lead byte
+        // is part of the key and must begin a character in the row.
+        CutCase{"RemarksKeyOf16BytesEndsInALeadByte",
+                {"1,JCC123456789012X,C1,T", "2,JCC123456789012\x82\xa2,C2,T"},
+                "ZZ-9", "JCC123456789012\x82\xa0", 2},
+        CutCase{"RemarksKeyOf16WholeBytes",
+                {"1,JCC12345678901\x82\xa2,C1,T", "2,JCC12345678901\x82\xa0,C2,T"},
+                "ZZ-9", "JCC12345678901\x82\xa0xyz", 2},
+        CutCase{"RemarksKeyCutAfterItsComma", {"1,JCC12X,C1,T", "2,JCC12,C2,T"}, "ZZ-9", "JCC12,\x82\xa0\x82\xa0", 2},
+        CutCase{"RemarksKeyNeverStartsOnATrailByte",
+                {"1,\x88JCC123456789012\x82\xa0,C1,T", "2,JCC123456789012\x82\xa0,C2,T"},
+                "ZZ-9", "JCC123456789012\x82\xa0", 2},
+        CutCase{"RemarksKeyWithoutAMatchLeavesItToTheCode",
+                {"1,JCC123456789012X,C1,T", "2,N,ZZ-9,T"}, "ZZ-9", "JCC123456789012\x82\xa0", 2},
+        // The code route shortens by whole characters: ",\x93\x8c\x8b" (half of the
+        // second character) is never tried, ",\x93\x8c" is.
+        CutCase{"CodeShortenedByWholeCharacters",
+                {"1,N,\x93\x8c\x90\xbc,T", "2,N,\x93\x8c\x8b\xab,T"}, "\x93\x8c\x8b\x9e", "", 1},
+        CutCase{"CodeWholeKeyStillFirst",
+                {"1,N,\x93\x8c\x90\xbc,T", "2,N,\x93\x8c\x8b\x9e,T"}, "\x93\x8c\x8b\x9e", "", 2},
+        CutCase{"CodeShortenedByOneByteCharacters", {"1,N,AB-123,T", "2,N,AB-124,T"}, "AB-12", "", 1},
+        // A code that itself ends in a lead byte: without its closing comma the key is
+        // that lead byte, which begins a character in row 2.
+        CutCase{"CodeEndingInALoneLeadByte", {"1,N,AB-1,T", "2,N,AB-1\x82\xa0,T"}, "AB-1\x82", "", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace logger_link

@@ -21,6 +21,12 @@ std::string Entry(const std::string& code, const std::string& remarks1, const st
   return text;
 }
 
+// The record without the CR LF after its last line.
+std::string WithoutLastBreak(std::string text) {
+  text.resize(text.size() - 2);
+  return text;
+}
+
 // The bytes in a heap block of exactly their size, with no terminator after them, so
 // that a read past the end is caught by the address sanitizer.
 EntryRecord ParseExact(const std::string& bytes) {
@@ -56,8 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoTerminatorAfterTheLastLine", std::string(14, '\n') + "last", "", "", "last"},
         ParseCase{"FewerLines", std::string(8, '\n') + "AB", "AB", "", ""},
         ParseCase{"Empty", "", "", "", ""},
-        ParseCase{"NulBytesAreData", std::string(8, '\n') + std::string("A\0B", 3), std::string("A\0B", 3), "", ""},
-        ParseCase{"BinaryBytes", std::string(8, '\n') + std::string("\xff\x00\x81\x7f", 4), std::string("\xff\x00\x81\x7f", 4), "", ""},
+        // Many senders count the terminating NUL: the text ends at the first NUL.
+        ParseCase{"CountedNulAfterTheLastLine", std::string(13, '\n') + "r1" + std::string(1, '\0'), "", "r1", ""},
+        ParseCase{"CountedNulAfterRemarks2", WithoutLastBreak(Entry("AB-12", "r1", "r2")) + std::string(1, '\0'), "AB-12",
+                  "r1", "r2"},
+        ParseCase{"NulInsideALine", std::string(8, '\n') + std::string("A\0B", 3), "A", "", ""},
+        ParseCase{"NulEndsTheLinesAfterIt", std::string(8, '\n') + std::string("AB\n\0\n\n\n\nr1\nr2", 13), "AB", "", ""},
+        ParseCase{"BinaryBytes", std::string(8, '\n') + std::string("\xff\x81\x7f\x00\xff", 5), "\xff\x81\x7f", "", ""},
         ParseCase{"LeadByteAtTheVeryEnd", std::string(14, '\n') + "\x82", "", "", "\x82"},
         ParseCase{"LineOf100000Bytes", std::string(8, '\n') + std::string(100000, 'A') + "\n", std::string(100000, 'A'),
                   "", ""},

@@ -172,6 +172,12 @@ TEST_F(StationLinkTest, UnknownCodeShowsTheInformationBox) {
   EXPECT_EQ(backend().message_boxes[0].caption, "ZZ-9,");
   EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconInformation);
   EXPECT_EQ(station.dGrid1.Row(), 5);
+  // A code of a TAB is the empty code, which is nowhere; blanks alone are no code at all.
+  ReceiveEntry("\t");
+  ReceiveEntry("  ");
+  ASSERT_EQ(backend().message_boxes.size(), 2u);
+  EXPECT_EQ(backend().message_boxes[1].caption, ",");
+  EXPECT_EQ(station.dGrid1.Row(), 5);
 }
 
 TEST_F(StationLinkTest, HostileBlocksLeaveTheListAlone) {
