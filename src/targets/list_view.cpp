@@ -149,6 +149,8 @@ void TStation::LayoutControls() {
   const ui::Rect status = StatBar1.Bounds();
   const int grid_bottom = status.height > 0 ? std::min(status.top, client.height) : client.height;
   dGrid1.SetBounds({0, panel_height_, client.width, std::max(0, grid_bottom - panel_height_)});
+  // A smaller grid must not leave the current target below its last row.
+  dGrid1.ScrollRowIntoView();
   const int w = combo_text_width_;
   Combo1.SetBounds({client.width - w - 20, 4, w + 12, panel_height_ - 8});
   Edit2.SetBounds({4, 4, std::max(0, client.width - w - 44), panel_height_ - 8});

@@ -78,6 +78,11 @@ void TDrawGrid::SetTopRow(int row) {
   Changed();
 }
 
+void TDrawGrid::ScrollRowIntoView() {
+  ui::ScrollRowIntoView(model_, CellArea());
+  Changed();
+}
+
 void TDrawGrid::SetLeftCol(int col) {
   model_.left_col = col;
   Changed();
