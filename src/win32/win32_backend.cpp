@@ -371,7 +371,10 @@ void Win32Backend::AppendMenuItems(HMENU menu, ui::WidgetId parent,
       continue;
     }
     std::wstring caption = Wide(item.text);
-    if (!item.shortcut.empty()) caption += L"\t" + Wide(item.shortcut);
+    // A menu bar has no shortcut column: a tab there is drawn as a wide gap that makes
+    // the bar wrap. The key still works through the accelerator table.
+    const bool on_menu_bar = At(parent).kind == ui::WidgetKind::kMenuBar;
+    if (!item.shortcut.empty() && !on_menu_bar) caption += L"\t" + Wide(item.shortcut);
     UINT flags = MF_STRING;
     if (!item.enabled) flags |= MF_GRAYED;
     if (item.check == ui::CheckState::kChecked) flags |= MF_CHECKED;
