@@ -97,13 +97,23 @@ TEST_F(WindowLayoutTest, TheCurrentTargetStaysInSightWhenTheWindowShrinks) {
     EXPECT_TRUE(in_sight()) << "row " << station.dGrid1.Row() << ", top " << station.dGrid1.TopRow();
     EXPECT_EQ(station.dGrid1.TopRow() + station.dGrid1.VisibleRowCount() - 1, last_shown);
   }
-  // Already in sight: the rows stay where they are.
-  Resize(1000, 900);
-  station.dGrid1.SetTopRow(10);
-  station.dGrid1.SetRow(12);
-  Resize(640, 400);
-  EXPECT_EQ(station.dGrid1.TopRow(), 10);
-  EXPECT_EQ(station.dGrid1.Row(), 12);
+  // Already in sight after the resize, or scrolled out of sight before it, or a window
+  // minimised to nothing: the rows stay where they are.
+  struct Case {
+    int top;
+    int row;
+    int width;
+    int height;
+  };
+  for (const Case& test : {Case{10, 12, 640, 400}, Case{30, 2, 640, 400}, Case{10, 30, 0, 0}}) {
+    Resize(1000, 900);
+    station.dGrid1.SetRow(test.row);
+    station.dGrid1.SetTopRow(test.top);
+    const int top = station.dGrid1.TopRow();
+    Resize(test.width, test.height);
+    EXPECT_EQ(station.dGrid1.TopRow(), top) << test.row;
+    EXPECT_EQ(station.dGrid1.Row(), test.row);
+  }
 }
 
 TEST_F(WindowLayoutTest, TheLastColumnTakesTheWidthThatIsLeftButKeepsItsOwn) {
