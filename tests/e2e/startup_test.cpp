@@ -68,16 +68,42 @@ TEST_F(StartupTest, ShowsTheMainWindowOnItsListAndEndsWithCodeZeroWhenClosed) {
   }
 }
 
-TEST_F(StartupTest, SecondStartOfTheSameFileEndsSilently) {
-  TestFolder& folder = ProgramFolder();
+// A second start of the same file ends at once and leaves no window of its own; the
+// running window comes back from the taskbar and opens the list the start named (by a
+// name relative to the folder it was started in), or stays on its list without one.
+TEST_F(StartupTest, SecondStartOfTheSameFileWakesTheFirstWithItsList) {
+  e2e::ProgramSetup setup;
+  setup.data_files.push_back({DemoList(), e2e::Utf8ToWide(kDemoListName)});
+  setup.data_files.push_back({DemoList(), L"other.scsv"});
+  TestFolder& folder = Install(setup);
+  const std::string demo_caption =
+      kCaptionStart + e2e::WideToUtf8(folder.PathOf(e2e::Utf8ToWide(kDemoListName)));
   auto first = Start(folder);
-  first->WaitMainWindow();
+  HWND window = first->WaitMainWindow();
+  first->WaitCaption(demo_caption);
 
-  auto second = Start(folder);
-  EXPECT_EQ(second->WaitExit(), 0u);
-  EXPECT_FALSE(second->SawMainWindow());
+  struct SecondStart {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    std::string caption_after;
+  };
+  const SecondStart starts[] = {
+      {"without a list", {}, demo_caption},
+      {"with the open list", {e2e::Utf8ToWide(kDemoListName)}, demo_caption},
+      {"with another list", {L"other.scsv"}, kCaptionStart + e2e::WideToUtf8(folder.PathOf(L"other.scsv"))},
+  };
+  for (const SecondStart& start : starts) {
+    SCOPED_TRACE(start.name);
+    ShowWindow(window, SW_MINIMIZE);
+    e2e::WaitFor("the first window minimised", [&] { return IsIconic(window) != 0; });
+    auto second = Start(folder, start.arguments);
+    EXPECT_EQ(second->WaitExit(), 0u);
+    EXPECT_FALSE(second->SawMainWindow());
+    e2e::WaitFor("the first window restored", [&] { return IsIconic(window) == 0; });
+    first->WaitCaption(start.caption_after);
+    EXPECT_FALSE(first->HasExited());
+  }
 
-  EXPECT_FALSE(first->HasExited());
   first->Close();
   EXPECT_EQ(first->WaitExit(), 0u);
 }

@@ -16,6 +16,8 @@
 #include "app/command_ids.h"
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
+#include "driver/drawn.h"
+#include "driver/logger_sim.h"
 #include "driver/poll.h"
 #include "driver/program_folder.h"
 #include "driver/screen_capture.h"
@@ -153,6 +155,85 @@ TEST_F(WindowTest, MainWindowListsSizesAndPictures) {
   ExpectLaidOut(window);
   EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-smallest.bmp"));
 
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// The non-client area above the client area is the caption and one row of menu bar.
+void ExpectOneMenuRow(HWND window) {
+  RECT one_row{0, 0, 0, 0};
+  AdjustWindowRectEx(&one_row, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), TRUE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  EXPECT_EQ(ClientRectOnScreen(window).top - WindowRect(window).top, -one_row.top)
+      << "the menu bar takes more than one row (a row is " << GetSystemMetrics(SM_CYMENU) << ")";
+}
+
+// With the logging program running, its commands join the menu bar, which stays one row
+// at the default size and maximised.
+TEST_F(WindowTest, TheMenuBarWithTheLoggersCommandsIsOneRow) {
+  e2e::ProgramSetup setup;
+  setup.settings = "[Main]\r\nQSO=demo.mst\r\n";
+  setup.data_files.push_back({e2e::SourceFile("demo/" + e2e::WideToUtf8(kDemoListName)), kDemoListName});
+  setup.data_files.push_back({e2e::SourceFile("demo/demo.mst"), L"demo.mst"});
+  TestFolder& folder = Install(setup);
+  e2e::LoggerSimProcess sim(folder.path(), L"demo.mst");
+  auto app = e2e::ProgramTest::Start(folder, {kDemoListName});
+  HWND window = app->WaitMainWindow();
+  // The program has found the logging program (and shown its commands) once a target
+  // reaches it.
+  app->PostCommand(app::kCmdSent1);
+  sim.WaitLog(0);
+  SetForegroundWindow(window);
+  Sleep(500);
+  ExpectOneMenuRow(window);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-logger-menu.bmp"));
+
+  PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  e2e::WaitFor("the window maximised", [&] { return IsZoomed(window) != 0; });
+  Sleep(500);
+  ExpectOneMenuRow(window);
+  ExpectLaidOut(window);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-logger-menu-maximised.bmp"));
+
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  sim.Close();
+}
+
+SCROLLINFO VerticalBar(HWND grid) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  GetScrollInfo(grid, SB_VERT, &info);
+  return info;
+}
+
+// The target picked at the bottom of the maximised window is still shown (whole) once
+// the window is back at its normal, smaller size. The bar's position is the top row
+// less the title row, its page the rows shown whole.
+TEST_F(WindowTest, TheCurrentTargetStaysInSightWhenTheWindowIsRestored) {
+  auto app = Start();
+  HWND window = app->WaitMainWindow();
+  HWND grid = e2e::FindDescendant(window, L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  e2e::WaitFor("the window maximised", [&] { return IsZoomed(window) != 0; });
+  e2e::WaitDrawn(window);
+  const SCROLLINFO maximised = VerticalBar(grid);
+  ASSERT_EQ(maximised.nPos, 0);
+  const int row = static_cast<int>(maximised.nPage);  // the last row shown whole
+  for (int n = 1; n < row; ++n) PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 1);
+  e2e::WaitDrawn(window);
+  ASSERT_EQ(VerticalBar(grid).nPos, 0);
+
+  PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  e2e::WaitFor("the window restored", [&] { return IsZoomed(window) == 0; });
+  e2e::WaitDrawn(window);
+  const SCROLLINFO restored = VerticalBar(grid);
+  ASSERT_LT(restored.nPage, maximised.nPage);
+  EXPECT_LE(restored.nPos + 1, row);
+  EXPECT_GE(restored.nPos + static_cast<int>(restored.nPage), row);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-restored-row.bmp"));
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 }
