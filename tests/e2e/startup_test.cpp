@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -15,6 +16,7 @@
 #include "driver/program_folder.h"
 #include "driver/test_folder.h"
 #include "driver/text_codec.h"
+#include "driver/controls.h"
 #include "program_test.h"
 
 namespace {
@@ -81,6 +83,22 @@ TEST_F(StartupTest, SecondStartOfTheSameFileWakesTheFirstWithItsList) {
   auto first = Start(folder);
   HWND window = first->WaitMainWindow();
   first->WaitCaption(demo_caption);
+
+  // The same note from a process that is not this program opens nothing, whatever
+  // window it names as the sender, and neither does a note that never ends.
+  const std::string other_path = e2e::WideToCp932(folder.PathOf(L"other.scsv"));
+  const std::string note = other_path + '\0';
+  const std::string endless(100000, 'a');
+  for (const auto& [sender, data] : {std::pair{HWND{}, &note}, std::pair{window, &note},
+                                     std::pair{HWND{}, &endless}}) {
+    COPYDATASTRUCT block{0x53564C31, static_cast<DWORD>(data->size()), const_cast<char*>(data->data())};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                        reinterpret_cast<LPARAM>(&block), SMTO_NORMAL, 20000, &answer);
+  }
+  Sleep(500);
+  EXPECT_EQ(first->Caption(), demo_caption);
+  EXPECT_FALSE(e2e::AnyDialogVisible(first->id()));
 
   struct SecondStart {
     const char* name;
