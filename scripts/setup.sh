@@ -22,7 +22,7 @@ SORVANO_PACKAGES=(
 )
 
 # Bump when the prefix recipe below changes, so that old prefixes are made again.
-SORVANO_PREFIX_STAMP=sorvano-prefix-v2
+SORVANO_PREFIX_STAMP=sorvano-prefix-v3
 
 sorvano_log() { printf '[sorvano] %s\n' "$*" >&2; }
 sorvano_die() { sorvano_log "error: $*"; exit 1; }
@@ -213,6 +213,21 @@ Windows Registry Editor Version 5.00
 EOF
 }
 
+# Debian's multiarch Wine looks for its own fonts in a folder that does not exist, so a
+# fresh prefix has no Marlett and title-bar buttons and scroll arrows show as letters
+# ("0 1 r"). Wine also loads every font in the prefix's Fonts folder: Marlett goes there.
+sorvano_install_wine_fonts() {
+  local folder
+  for folder in /usr/share/wine/fonts /usr/lib/i386-linux-gnu/wine/fonts /usr/lib/wine/fonts; do
+    if [ -f "$folder/marlett.ttf" ]; then
+      mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+      cp "$folder/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+      return 0
+    fi
+  done
+  sorvano_log "warning: Wine's marlett.ttf was not found; window buttons will show as letters"
+}
+
 # The prefix is made once and kept; a half-made one (no stamp) is made again.
 sorvano_ensure_prefix() {
   sorvano_wine_env
@@ -225,6 +240,7 @@ sorvano_ensure_prefix() {
   { printf '\xff\xfe'; sorvano_prefix_registry | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } > "$reg_file"
   LANG=$SORVANO_WINE_LANG wine regedit /S "$reg_file" >/dev/null 2>&1 \
     || sorvano_die "cannot write the prefix settings"
+  sorvano_install_wine_fonts || sorvano_die "cannot copy Wine's Marlett font into the prefix"
   wineserver -w
   touch "$WINEPREFIX/$SORVANO_PREFIX_STAMP"
 }

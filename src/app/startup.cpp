@@ -2,6 +2,7 @@
 
 #include "app/file_names.h"
 #include "app/open_document.h"
+#include "app/second_start.h"
 #include "app/settings_messages.h"
 #include "app/station.h"
 #include "app/texts.h"
@@ -58,6 +59,7 @@ bool RegisterWithLogger(const std::string& program_path, const std::vector<std::
 
 bool CheckInstanceAndLibrary(StartupEnvironment& environment) {
   if (!environment.AcquireInstanceLock(InstanceMutexName(environment.ProgramPath()))) {
+    environment.WakeRunningInstance(SecondStartListFile(environment.Arguments()));
     return true;
   }
   if (environment.LibraryVersion() < kMinimumLibraryVersion) {

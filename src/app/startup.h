@@ -26,6 +26,10 @@ class StartupEnvironment {
   virtual bool AcquireInstanceLock(const std::string& name) = 0;
   // GetKrdllVersion of the logging library.
   virtual int32_t LibraryVersion() = 0;
+  // Brings the main window of the instance that holds the lock to the front and hands
+  // it `list_file` (a full path, or empty for none) to open; does nothing when that
+  // window cannot be found.
+  virtual void WakeRunningInstance(const std::string& list_file) = 0;
 };
 
 // "C:\Korvax\Sorvano.exe" gives "C:_Korvax_Sorvano.exe_Awd_Mutex".
@@ -36,7 +40,8 @@ std::string InstanceMutexName(const std::string& program_path);
 bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args);
 
 // Returns true when the program must stop: another instance of the same program file
-// runs, or the logging library is too old (after telling the operator).
+// runs (which is then woken and handed the list file named on the command line), or the
+// logging library is too old (after telling the operator).
 bool CheckInstanceAndLibrary(StartupEnvironment& environment);
 
 // The whole start sequence; returns the process exit code.

@@ -102,6 +102,10 @@ class TStation : public ui::TForm {
   // Logging-program watch and the one-shot refresh of the current row.
   ui::TTimer Timer1{*this, 1500, true};
   ui::TTimer Timer2{*this, 150, false};
+  // Opens the list that a second start of the program handed over, once the window
+  // takes input (app/station_second_start.cpp).
+  ui::TTimer SecondStartTimer{*this, 100, false};
+  std::string SecondStartFile;
 
   // Lifecycle (app/station.cpp).
   void FormCreate();
@@ -203,6 +207,11 @@ class TStation : public ui::TForm {
   std::uintptr_t FindLoggerWindow();
   void ConnectLinkEvents();
   void MinimizeAfterLoggerUse(bool from_logger);
+
+  // A second start of the program file (app/station_second_start.cpp): the window comes
+  // to the front and opens the list the start named, when it is another one.
+  void ReceiveSecondStart(const ui::CopyData& block);
+  void SecondStartTimerTimer();
 
   // The tally dialog, made hidden with the window and shown by S1Click. Declared last, so
   // that it goes before the state it works on.

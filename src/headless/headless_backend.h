@@ -68,6 +68,8 @@ class HeadlessBackend : public ui::Backend {
   std::uint64_t tick_step_ms = 1000;
   ui::Cursor cursor = ui::Cursor::kDefault;
   bool terminated = false;
+  // A message box or dialog of the program is open: its windows take no input.
+  bool modal_box_open = false;
   ui::WidgetId focused = 0;
   // Every opening (true) and closing (false) of a widget's input method, in order.
   std::vector<std::pair<ui::WidgetId, bool>> input_method_calls;
@@ -158,6 +160,7 @@ class HeadlessBackend : public ui::Backend {
   bool BringWindowToFront(std::string_view title) override;
   // Runs on_key_poll first, so that a test can press and release keys in a long job.
   bool IsKeyPressedNow(int virtual_key) override;
+  bool TakesInput(ui::WidgetId) override { return !modal_box_open; }
   std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) override {
     return http_down_factory ? http_down_factory(slot) : nullptr;
   }

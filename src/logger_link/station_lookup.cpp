@@ -2,6 +2,7 @@
 // record that selects the matching target.
 #include <algorithm>
 
+#include "app/second_start.h"
 #include "app/station.h"
 #include "logger_link/entry_record.h"
 #include "tally/dialog/sorva_b.h"
@@ -9,6 +10,10 @@
 #include "ui/message_box.h"
 
 void TStation::WMCopyData(const ui::CopyData& block) {
+  if (block.code == app::kSecondStartCode && block.from_this_program) {
+    ReceiveSecondStart(block);
+    return;
+  }
   // The trigger: no data, and our own window as dwData.
   if (block.data == nullptr && block.code == ui::Application().copy_data().HandleOf(Id())) {
     if (KorvaxWnd == 0) KorvaxWnd = FindLoggerWindow();  // it started since the last search

@@ -149,7 +149,11 @@ void TStation::LayoutControls() {
   // A status bar may keep a height of its own (its font's): the grid ends where it starts.
   const ui::Rect status = StatBar1.Bounds();
   const int grid_bottom = status.height > 0 ? std::min(status.top, client.height) : client.height;
+  // A smaller grid must not leave the current target below its last row. A target
+  // scrolled out of sight before stays so, and a minimised window has no rows to show.
+  const bool row_shown = dGrid1.RowShown();
   dGrid1.SetBounds({0, panel_height_, client.width, std::max(0, grid_bottom - panel_height_)});
+  if (row_shown && dGrid1.VisibleRowCount() > 0) dGrid1.ScrollRowIntoView();
   const int w = combo_text_width_;
   Combo1.SetBounds({client.width - w - 20, 4, w + 12, panel_height_ - 8});
   Edit2.SetBounds({4, 4, std::max(0, client.width - w - 44), panel_height_ - 8});

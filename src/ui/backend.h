@@ -137,6 +137,8 @@ class Backend {
   // Whether the key is held down at this moment, read from the keyboard itself, for loops
   // that do not take messages (IsKeyDown reads the state as of the last message).
   virtual bool IsKeyPressedNow(int virtual_key) = 0;
+  // False while a message box or a modal dialog keeps the operator from the form.
+  virtual bool TakesInput(WidgetId form) = 0;
   // An HTTP client for `slot` (0 or 1): WinInet in the program, the test's fake headless.
   virtual std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) = 0;
 };

@@ -19,6 +19,9 @@ struct CopyData {
   std::uintptr_t code = 0;  // dwData
   const void* data = nullptr;
   std::size_t size = 0;
+  // The sender is a window of another run of this same program file. Only worked out
+  // for the second-start note's code; false for everything else.
+  bool from_this_program = false;
 };
 
 class CopyDataChannel {

@@ -78,6 +78,15 @@ void TDrawGrid::SetTopRow(int row) {
   Changed();
 }
 
+bool TDrawGrid::RowShown() const {
+  return model_.row >= model_.top_row && model_.row < model_.top_row + VisibleRowCount();
+}
+
+void TDrawGrid::ScrollRowIntoView() {
+  ui::ScrollRowIntoView(model_, CellArea());
+  Changed();
+}
+
 void TDrawGrid::SetLeftCol(int col) {
   model_.left_col = col;
   Changed();

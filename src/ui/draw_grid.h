@@ -50,6 +50,9 @@ class TDrawGrid : public TWinControl {
   // The first scrollable row and column shown; the focused cell does not move.
   int TopRow() const { return model_.top_row; }
   void SetTopRow(int row);
+  // Whether the focused row is shown whole; scrolls the rows, if need be, so that it is.
+  bool RowShown() const;
+  void ScrollRowIntoView();
   int LeftCol() const { return model_.left_col; }
   void SetLeftCol(int col);
   // Scrollable rows shown whole, from TopRow().

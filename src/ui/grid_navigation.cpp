@@ -166,7 +166,7 @@ void ClampGrid(GridModel& grid, GridArea area) {
   grid.left_col = std::clamp(grid.left_col, grid.fixed_cols, MaxLeftCol(grid, area));
 }
 
-void ScrollIntoView(GridModel& grid, GridArea area) {
+void ScrollRowIntoView(GridModel& grid, GridArea area) {
   const int page = PageRows(grid, area);
   if (grid.row < grid.top_row) {
     grid.top_row = grid.row;
@@ -174,6 +174,10 @@ void ScrollIntoView(GridModel& grid, GridArea area) {
     grid.top_row = grid.row - page + 1;
   }
   grid.top_row = std::clamp(grid.top_row, grid.fixed_rows, MaxTopRow(grid, area));
+}
+
+void ScrollIntoView(GridModel& grid, GridArea area) {
+  ScrollRowIntoView(grid, area);
 
   if (grid.col < grid.left_col) {
     grid.left_col = grid.col;

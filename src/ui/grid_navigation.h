@@ -74,6 +74,8 @@ void DragColumnWidth(GridModel& grid, int col, int width);
 void ClampGrid(GridModel& grid, GridArea area);
 // Scrolls so that the focused cell is shown whole (as far as it fits).
 void ScrollIntoView(GridModel& grid, GridArea area);
+// The same for the focused row alone; the columns stay as they are.
+void ScrollRowIntoView(GridModel& grid, GridArea area);
 // Focuses a cell (kept out of the fixed row and column) and scrolls to it.
 void FocusCell(GridModel& grid, GridArea area, int col, int row);
 // Moves the focused cell for a navigation key (arrows, Page Up/Down, Home/End, with or

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/second_start.h"
 #include "ui/application.h"
+#include "win32/this_program.h"
 #include "win32/win32_backend.h"
 
 namespace win32 {
@@ -37,13 +39,17 @@ std::uintptr_t Win32CopyDataChannel::HandleOf(ui::WidgetId form) {
   return static_cast<std::uintptr_t>(ui::Application().backend().NativeHandle(form));
 }
 
-ui::CopyData CopyDataOf(LPARAM lparam) {
+ui::CopyData CopyDataOf(WPARAM sender, LPARAM lparam) {
   ui::CopyData block;
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
   if (data == nullptr) return block;
   block.code = data->dwData;
   block.data = data->lpData;
   block.size = data->lpData != nullptr ? data->cbData : 0;
+  // Only a note from another run of this program file may open a list here.
+  if (block.code == app::kSecondStartCode) {
+    block.from_this_program = IsWindowOfThisProgram(reinterpret_cast<HWND>(sender));
+  }
   return block;
 }
 

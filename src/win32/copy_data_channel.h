@@ -23,7 +23,8 @@ class Win32CopyDataChannel : public ui::CopyDataChannel {
   std::uintptr_t HandleOf(ui::WidgetId form) override;
 };
 
-// The COPYDATASTRUCT of a WM_COPYDATA as the component layer's block (no copy).
-ui::CopyData CopyDataOf(LPARAM lparam);
+// The COPYDATASTRUCT of a WM_COPYDATA as the component layer's block (no copy); `sender`
+// is the message's wParam, checked for a second start's note.
+ui::CopyData CopyDataOf(WPARAM sender, LPARAM lparam);
 
 }  // namespace win32

@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/second_start.h"
 #include "korvax50.h"
+#include "win32/this_program.h"
 #include "win32/wide_text.h"
 
 namespace win32 {
@@ -38,5 +40,32 @@ bool Win32StartupEnvironment::AcquireInstanceLock(const std::string& name) {
 }
 
 int32_t Win32StartupEnvironment::LibraryVersion() { return GetKrdllVersion(); }
+
+void Win32StartupEnvironment::WakeRunningInstance(const std::string& list_file) {
+  // The running instance takes its lock before its window exists: give it a moment.
+  HWND running = nullptr;
+  for (int attempt = 0; attempt < 50 && running == nullptr; ++attempt) {
+    running = FindWindowOfThisProgram(L"TStation");
+    if (running == nullptr) Sleep(100);
+  }
+  if (running == nullptr) return;
+  // The running instance may take the foreground that this start was given.
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(running, &process_id);
+  AllowSetForegroundWindow(process_id);
+  // A window of ours to name as the sender, which the receiver checks.
+  HWND sender = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  const std::string note = app::SecondStartNote(list_file);
+  COPYDATASTRUCT block{};
+  block.dwData = app::kSecondStartCode;
+  block.cbData = static_cast<DWORD>(note.size());
+  block.lpData = const_cast<char*>(note.data());
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(running, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                      reinterpret_cast<LPARAM>(&block), SMTO_NORMAL | SMTO_ABORTIFHUNG, 10000,
+                      &answer);
+  if (sender != nullptr) DestroyWindow(sender);
+}
 
 }  // namespace win32

@@ -14,6 +14,7 @@ class Win32StartupEnvironment : public app::StartupEnvironment {
   std::vector<std::string> Arguments() const override;
   bool AcquireInstanceLock(const std::string& name) override;
   int32_t LibraryVersion() override;
+  void WakeRunningInstance(const std::string& list_file) override;
 };
 
 }  // namespace win32

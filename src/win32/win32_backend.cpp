@@ -371,7 +371,10 @@ void Win32Backend::AppendMenuItems(HMENU menu, ui::WidgetId parent,
       continue;
     }
     std::wstring caption = Wide(item.text);
-    if (!item.shortcut.empty()) caption += L"\t" + Wide(item.shortcut);
+    // A menu bar has no shortcut column: a tab there is drawn as a wide gap that makes
+    // the bar wrap. The key still works through the accelerator table.
+    const bool on_menu_bar = At(parent).kind == ui::WidgetKind::kMenuBar;
+    if (!item.shortcut.empty() && !on_menu_bar) caption += L"\t" + Wide(item.shortcut);
     UINT flags = MF_STRING;
     if (!item.enabled) flags |= MF_GRAYED;
     if (item.check == ui::CheckState::kChecked) flags |= MF_CHECKED;
@@ -638,6 +641,13 @@ void Win32Backend::SetTimer(ui::WidgetId timer, unsigned interval_ms, bool enabl
   }
 }
 
+// A message box (task-modal) and the common dialogs disable the window they belong to;
+// a modal form disables the program's other windows.
+bool Win32Backend::TakesInput(ui::WidgetId form) {
+  HWND hwnd = At(form).hwnd;
+  return hwnd != nullptr && IsWindowEnabled(hwnd) && modal_forms_.empty();
+}
+
 int Win32Backend::ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
   return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(),
                      flags | MB_TASKMODAL);
@@ -773,7 +783,7 @@ LRESULT Win32Backend::HandleFormMessage(ui::WidgetId id, HWND hwnd, UINT message
       break;
     case WM_COPYDATA: {
       // The block is the sender's: it is read while this message is handled, never kept.
-      const ui::CopyData block = CopyDataOf(lparam);
+      const ui::CopyData block = CopyDataOf(wparam, lparam);
       ui::Event event{ui::EventKind::kCopyData};
       event.copy_data = &block;
       At(id).owner->Dispatch(event);

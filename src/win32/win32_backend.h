@@ -83,6 +83,7 @@ class Win32Backend : public ui::Backend {
   std::unique_ptr<spreadsheet::AutomationObject> CreateAutomationObject(std::string_view prog_id) override;
   bool BringWindowToFront(std::string_view title) override;
   bool IsKeyPressedNow(int virtual_key) override;
+  bool TakesInput(ui::WidgetId form) override;
   std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) override;
 
  private:

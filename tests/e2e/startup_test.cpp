@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -15,6 +16,7 @@
 #include "driver/program_folder.h"
 #include "driver/test_folder.h"
 #include "driver/text_codec.h"
+#include "driver/controls.h"
 #include "program_test.h"
 
 namespace {
@@ -68,16 +70,58 @@ TEST_F(StartupTest, ShowsTheMainWindowOnItsListAndEndsWithCodeZeroWhenClosed) {
   }
 }
 
-TEST_F(StartupTest, SecondStartOfTheSameFileEndsSilently) {
-  TestFolder& folder = ProgramFolder();
+// A second start of the same file ends at once and leaves no window of its own; the
+// running window comes back from the taskbar and opens the list the start named (by a
+// name relative to the folder it was started in), or stays on its list without one.
+TEST_F(StartupTest, SecondStartOfTheSameFileWakesTheFirstWithItsList) {
+  e2e::ProgramSetup setup;
+  setup.data_files.push_back({DemoList(), e2e::Utf8ToWide(kDemoListName)});
+  setup.data_files.push_back({DemoList(), L"other.scsv"});
+  TestFolder& folder = Install(setup);
+  const std::string demo_caption =
+      kCaptionStart + e2e::WideToUtf8(folder.PathOf(e2e::Utf8ToWide(kDemoListName)));
   auto first = Start(folder);
-  first->WaitMainWindow();
+  HWND window = first->WaitMainWindow();
+  first->WaitCaption(demo_caption);
 
-  auto second = Start(folder);
-  EXPECT_EQ(second->WaitExit(), 0u);
-  EXPECT_FALSE(second->SawMainWindow());
+  // The same note from a process that is not this program opens nothing, whatever
+  // window it names as the sender, and neither does a note that never ends.
+  const std::string other_path = e2e::WideToCp932(folder.PathOf(L"other.scsv"));
+  const std::string note = other_path + '\0';
+  const std::string endless(100000, 'a');
+  for (const auto& [sender, data] : {std::pair{HWND{}, &note}, std::pair{window, &note},
+                                     std::pair{HWND{}, &endless}}) {
+    COPYDATASTRUCT block{0x53564C31, static_cast<DWORD>(data->size()), const_cast<char*>(data->data())};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                        reinterpret_cast<LPARAM>(&block), SMTO_NORMAL, 20000, &answer);
+  }
+  Sleep(500);
+  EXPECT_EQ(first->Caption(), demo_caption);
+  EXPECT_FALSE(e2e::AnyDialogVisible(first->id()));
 
-  EXPECT_FALSE(first->HasExited());
+  struct SecondStart {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    std::string caption_after;
+  };
+  const SecondStart starts[] = {
+      {"without a list", {}, demo_caption},
+      {"with the open list", {e2e::Utf8ToWide(kDemoListName)}, demo_caption},
+      {"with another list", {L"other.scsv"}, kCaptionStart + e2e::WideToUtf8(folder.PathOf(L"other.scsv"))},
+  };
+  for (const SecondStart& start : starts) {
+    SCOPED_TRACE(start.name);
+    ShowWindow(window, SW_MINIMIZE);
+    e2e::WaitFor("the first window minimised", [&] { return IsIconic(window) != 0; });
+    auto second = Start(folder, start.arguments);
+    EXPECT_EQ(second->WaitExit(), 0u);
+    EXPECT_FALSE(second->SawMainWindow());
+    e2e::WaitFor("the first window restored", [&] { return IsIconic(window) == 0; });
+    first->WaitCaption(start.caption_after);
+    EXPECT_FALSE(first->HasExited());
+  }
+
   first->Close();
   EXPECT_EQ(first->WaitExit(), 0u);
 }

@@ -16,6 +16,8 @@
 #include "app/command_ids.h"
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
+#include "driver/drawn.h"
+#include "driver/logger_sim.h"
 #include "driver/poll.h"
 #include "driver/program_folder.h"
 #include "driver/screen_capture.h"
@@ -153,6 +155,104 @@ TEST_F(WindowTest, MainWindowListsSizesAndPictures) {
   ExpectLaidOut(window);
   EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-smallest.bmp"));
 
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// The non-client area above the client area is the caption and one row of menu bar.
+void ExpectOneMenuRow(HWND window) {
+  RECT one_row{0, 0, 0, 0};
+  AdjustWindowRectEx(&one_row, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), TRUE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  EXPECT_EQ(ClientRectOnScreen(window).top - WindowRect(window).top, -one_row.top)
+      << "the menu bar takes more than one row (a row is " << GetSystemMetrics(SM_CYMENU) << ")";
+}
+
+// With the logging program running, its commands join the menu bar without gaps: one
+// row in a window 1000 pixels wide and maximised. (At the default 800 pixels the captions
+// need a little more than one row.) Minimised at the start, as the settings say, so that
+// "最小化" is on the bar too.
+TEST_F(WindowTest, TheMenuBarWithTheLoggersCommandsIsOneRow) {
+  e2e::ProgramSetup setup;
+  setup.settings = "[Main]\r\nQSO=demo.mst\r\nPos=9,9,800,560,100,196,56,230,99,1,0\r\n";
+  setup.data_files.push_back({e2e::SourceFile("demo/" + e2e::WideToUtf8(kDemoListName)), kDemoListName});
+  setup.data_files.push_back({e2e::SourceFile("demo/demo.mst"), L"demo.mst"});
+  TestFolder& folder = Install(setup);
+  e2e::LoggerSimProcess sim(folder.path(), L"demo.mst");
+  auto app = e2e::ProgramTest::Start(folder, {kDemoListName});
+  HWND window = app->WaitMainWindow();
+  e2e::WaitFor("the window minimised", [&] { return IsIconic(window) != 0; });
+  PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  e2e::WaitFor("the window restored", [&] { return IsIconic(window) == 0; });
+  // The program has found the logging program (and shown its commands) once a target
+  // reaches it.
+  app->PostCommand(app::kCmdSent1);
+  sim.WaitLog(0);
+  SetForegroundWindow(window);
+  e2e::WaitDrawn(window);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-logger-menu-800.bmp"));
+  SetWindowPos(window, nullptr, 0, 0, 1000, 560, SWP_NOMOVE | SWP_NOZORDER);
+  e2e::WaitDrawn(window);
+  ExpectOneMenuRow(window);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-logger-menu-1000.bmp"));
+
+  PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  e2e::WaitFor("the window maximised", [&] { return IsZoomed(window) != 0; });
+  Sleep(500);
+  ExpectOneMenuRow(window);
+  ExpectLaidOut(window);
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-logger-menu-maximised.bmp"));
+
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  sim.Close();
+}
+
+// The highest line of the grid's picture that shows the current target, or -1 when it
+// is not shown. A clicked target is the marked one: yellow, its focused cell dark red.
+int HighlightTop(HWND grid) {
+  const e2e::WindowPicture picture = e2e::CaptureWindow(grid);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const std::uint32_t marks[] = {
+      static_cast<std::uint32_t>((GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) |
+                                 GetBValue(highlight)),
+      0x800000, 0xFFFF00};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+      for (const std::uint32_t mark : marks) {
+        if (pixel == mark) return y;
+      }
+    }
+  }
+  return -1;
+}
+
+// The target picked at the bottom of the maximised window is still shown once the window
+// is back at its normal, smaller size.
+TEST_F(WindowTest, TheCurrentTargetStaysInSightWhenTheWindowIsRestored) {
+  auto app = Start();
+  HWND window = app->WaitMainWindow();
+  HWND grid = e2e::FindDescendant(window, L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  e2e::WaitFor("the window maximised", [&] { return IsZoomed(window) != 0; });
+  e2e::WaitDrawn(window);
+  RECT client{};
+  GetClientRect(grid, &client);
+  const LPARAM near_bottom = MAKELPARAM(80, client.bottom - 12);
+  PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, near_bottom);
+  PostMessageW(grid, WM_LBUTTONUP, 0, near_bottom);
+  e2e::WaitFor("the target at the bottom picked", [&] { return HighlightTop(grid) > client.bottom / 2; });
+
+  PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  e2e::WaitFor("the window restored", [&] { return IsZoomed(window) == 0; });
+  e2e::WaitDrawn(window);
+  RECT restored{};
+  GetClientRect(grid, &restored);
+  ASSERT_LT(restored.bottom, client.bottom);
+  EXPECT_GE(HighlightTop(grid), 0) << "the current target is out of sight";
+  EXPECT_TRUE(e2e::SavePicture(window, L"WindowTest-restored-row.bmp"));
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/file_names.h"
 #include "app/station.h"
 #include "headless/headless_app.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,8 @@ class FakeEnvironment : public app::StartupEnvironment {
     version_asked = true;
     return version;
   }
+  std::vector<std::string> woken_with;
+  void WakeRunningInstance(const std::string& list_file) override { woken_with.push_back(list_file); }
 };
 
 // A fresh folder that holds the program file's name (the file itself is not needed).
@@ -117,15 +120,27 @@ TEST_F(StartupFolder, BinaryLoggerSettingsAreLeftAlone) {
   EXPECT_NE(app_.backend().message_boxes[0].text.find("Korvaxw.ini"), std::string::npos);
 }
 
-TEST(CheckInstanceAndLibrary, StopsSilentlyWhenAnotherInstanceRuns) {
+// The second start stops without a word of its own, but wakes the running instance and
+// hands it the list it was started with, by its full path.
+TEST(CheckInstanceAndLibrary, AnotherInstanceRunningIsWokenWithTheListAndTheStartStops) {
   headless::ScopedHeadlessApp app;
-  FakeEnvironment environment;
-  environment.lock_free = false;
-  environment.version = 1;
-  EXPECT_TRUE(app::CheckInstanceAndLibrary(environment));
-  EXPECT_EQ(environment.lock_name, "C:_Korvax_Sorvano.exe_Awd_Mutex");
-  EXPECT_FALSE(environment.version_asked);
-  EXPECT_TRUE(app.backend().message_boxes.empty());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"other.scsv"}, {"D:\\lists\\other.scsv", "more"}}) {
+    FakeEnvironment environment;
+    environment.lock_free = false;
+    environment.version = 1;
+    environment.arguments = args;
+    EXPECT_TRUE(app::CheckInstanceAndLibrary(environment));
+    EXPECT_EQ(environment.lock_name, "C:_Korvax_Sorvano.exe_Awd_Mutex");
+    EXPECT_FALSE(environment.version_asked);
+    EXPECT_TRUE(app.backend().message_boxes.empty());
+    const std::string expected = args.empty() ? "" : app::ExpandFileName(args.front());
+    EXPECT_EQ(environment.woken_with, std::vector<std::string>{expected});
+  }
+  FakeEnvironment first;
+  first.arguments = {"list.scsv"};
+  EXPECT_FALSE(app::CheckInstanceAndLibrary(first));
+  EXPECT_TRUE(first.woken_with.empty());
 }
 
 TEST(CheckInstanceAndLibrary, RequiresLibraryVersion337920) {

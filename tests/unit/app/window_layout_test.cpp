@@ -75,6 +75,47 @@ TEST_F(WindowLayoutTest, TheGridFillsWhatIsLeftAfterFontChangesAndResizes) {
   EXPECT_GE(least.width, 320);
 }
 
+// A target picked near the bottom of a big window stays in sight when the window gets
+// smaller, whether by a drag (which ends in a move-size loop) or by leaving the maximised
+// state; a target already in sight does not scroll.
+TEST_F(WindowLayoutTest, TheCurrentTargetStaysInSightWhenTheWindowShrinks) {
+  TStation& station = StartWithList();
+  auto in_sight = [&] {
+    const int row = station.dGrid1.Row();
+    return row >= station.dGrid1.TopRow() &&
+           row < station.dGrid1.TopRow() + station.dGrid1.VisibleRowCount();
+  };
+  for (const bool drag : {true, false}) {
+    SCOPED_TRACE(drag ? "drag" : "restore");
+    Resize(1000, 900);
+    station.dGrid1.SetTopRow(1);
+    const int last_shown = station.dGrid1.VisibleRowCount();
+    ASSERT_GT(last_shown, 20);
+    station.dGrid1.SetRow(last_shown);
+    Resize(640, 400);
+    if (drag) backend().Fire(station.Id(), ui::EventKind::kExitSizeMove);
+    EXPECT_TRUE(in_sight()) << "row " << station.dGrid1.Row() << ", top " << station.dGrid1.TopRow();
+    EXPECT_EQ(station.dGrid1.TopRow() + station.dGrid1.VisibleRowCount() - 1, last_shown);
+  }
+  // Already in sight after the resize, or scrolled out of sight before it, or a window
+  // minimised to nothing: the rows stay where they are.
+  struct Case {
+    int top;
+    int row;
+    int width;
+    int height;
+  };
+  for (const Case& test : {Case{10, 12, 640, 400}, Case{30, 2, 640, 400}, Case{10, 30, 0, 0}}) {
+    Resize(1000, 900);
+    station.dGrid1.SetRow(test.row);
+    station.dGrid1.SetTopRow(test.top);
+    const int top = station.dGrid1.TopRow();
+    Resize(test.width, test.height);
+    EXPECT_EQ(station.dGrid1.TopRow(), top) << test.row;
+    EXPECT_EQ(station.dGrid1.Row(), test.row);
+  }
+}
+
 TEST_F(WindowLayoutTest, TheLastColumnTakesTheWidthThatIsLeftButKeepsItsOwn) {
   TStation& station = StartWithList("[Main]\r\nPos=9,9,640,480,100,150,56,120,99\r\n");
   Resize(1000, 600);
