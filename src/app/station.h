@@ -241,4 +241,25 @@ class TStation : public ui::TForm {
   bool ApplyFilter(int tag);
   void ShowFilteredCounts(int kept);
   void AfterRecordsChanged();
+
+  // Settling unsaved changes before the list is left (closing, opening another list,
+  // switching to a recent file): true when the operator saved them (`saved` set), said
+  // in so many words that they go, or there were none; false when the list stays open as
+  // it is, Save1 still enabled.
+  bool SettleUnsavedChanges(std::string_view question, bool* saved = nullptr);
+  // The save dialog; when a file is written there it becomes the open list. False when
+  // the operator cancelled.
+  bool SaveListAs();
+  // Writes the open list into `file_name`, first keeping the lines that could not be read
+  // from it beside it. Throws FileError.
+  void WriteListTo(const std::string& file_name);
+  // After the open list was written to its file, or its changes were given up.
+  void ListSettled();
+  // An information box saying why `file_name` was not opened.
+  void TellListRefused(const std::string& file_name, size_t readable_records);
+  void TellUnreadLines(const targets::LoadedList& list);
+  // Lines of the open list's file that could not be read, waiting to be kept beside it
+  // before a save writes the file without them.
+  std::vector<std::string> unread_lines_;
+  std::string unread_source_;
 };

@@ -18,12 +18,27 @@ void WriteListFile(const std::string& path_cp932, const std::vector<std::string>
   if (!status.ok()) throw FileError::CannotCreate(path_cp932, status.message());
 }
 
-std::optional<LoadedList> LoadUsableList(const std::string& path_cp932) {
+std::optional<LoadedList> LoadUsableList(const std::string& path_cp932, size_t* readable_records) {
   LoadedList list{path_cp932, {}, {}};
   list.lines = ReadListFile(path_cp932, &list.nul_line);
   list.prepared = PrepareList(list.lines);
-  if (list.prepared.unusable) return std::nullopt;
+  if (list.prepared.unusable) {
+    if (readable_records != nullptr) *readable_records = list.prepared.records;
+    return std::nullopt;
+  }
   return list;
+}
+
+void AppendToTextFile(const std::string& path_cp932, const std::vector<std::string>& lines) {
+  std::string bytes;
+  if (FileExists(path_cp932)) {
+    const Status status = ReadWholeFile(path_cp932, bytes);
+    if (!status.ok()) throw FileError::CannotCreate(path_cp932, status.message());
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
+  }
+  bytes += JoinLinesCrLf(lines);
+  const Status status = WriteFileAtomic(path_cp932, bytes);
+  if (!status.ok()) throw FileError::CannotCreate(path_cp932, status.message());
 }
 
 }  // namespace targets

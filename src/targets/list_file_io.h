@@ -35,7 +35,16 @@ struct LoadedList {
 };
 
 // Reads `path_cp932` and checks and repairs its lines; nothing when they are not a usable
-// list. Throws FileError::CannotOpen when the file cannot be read.
-std::optional<LoadedList> LoadUsableList(const std::string& path_cp932);
+// list, and then `readable_records`, when given, receives how many records could be read.
+// Throws FileError::CannotOpen when the file cannot be read.
+std::optional<LoadedList> LoadUsableList(const std::string& path_cp932,
+                                         size_t* readable_records = nullptr);
+
+// Where the lines of a list file that could not be read are kept before a save.
+inline std::string UnreadLinesFileName(const std::string& list_file) { return list_file + ".unread.txt"; }
+
+// Adds the lines, each ending with CR LF, after what the file holds (a file that does not
+// exist yet is made), replacing it as a whole. Throws FileError::CannotCreate.
+void AppendToTextFile(const std::string& path_cp932, const std::vector<std::string>& lines);
 
 }  // namespace targets
