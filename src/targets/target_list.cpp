@@ -32,8 +32,8 @@ void RepairRecords(std::vector<std::string>& lines, PreparedList& list) {
     // string per field.
     SplitCommaText(lines[i], fields, kWorkedField + 1);
     if (fields.size() < kMinRecordFields) {
-      // A line of blanks holds nothing; anything else was typed by someone.
-      if (!fields.empty()) {
+      // A line of blanks (or a lone "") holds nothing; anything else was typed by someone.
+      if (!fields.empty() && !fields[0].empty()) {
         list.unread_lines.push_back(i + 1);
         list.unread_texts.push_back(std::move(lines[i]));
       }
