@@ -182,6 +182,7 @@ void TStation::ConnectEvents() {
   About1->OnClick = [this](ui::Widget& sender) { About1Click(sender); };
   Timer1.OnTimer = [this](ui::TTimer&) { Timer1Timer(); };
   Timer2.OnTimer = [this](ui::TTimer&) { Timer2Timer(); };
+  RecoverTimer.OnTimer = [this](ui::TTimer&) { RecoverTimerTimer(); };
   ConnectViewEvents();
   ConnectLinkEvents();
   ConnectListCommandEvents();

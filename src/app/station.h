@@ -102,6 +102,8 @@ class TStation : public ui::TForm {
   // Logging-program watch and the one-shot refresh of the current row.
   ui::TTimer Timer1{*this, 1500, true};
   ui::TTimer Timer2{*this, 150, false};
+  // Keeps a recovery copy of a changed list beside it (targets/list_recovery.cpp).
+  ui::TTimer RecoverTimer{*this, 1000, true};
 
   // Lifecycle (app/station.cpp).
   void FormCreate();
@@ -181,6 +183,11 @@ class TStation : public ui::TForm {
   void SaveRecentFiles();
   void FF0Click(ui::Widget* sender);
   void FX0Click(ui::Widget* sender);
+
+  // Recovery copy of unsaved changes (targets/list_recovery.cpp): written beside the list
+  // while Save1 is enabled and the list has changed since the last copy; removed once the
+  // changes are saved or given up.
+  void RecoverTimerTimer();
 
   // Commands of later subsystems; inert until they are built.
   void Sent1Click(ui::Widget* sender);
@@ -262,4 +269,11 @@ class TStation : public ui::TForm {
   // before a save writes the file without them.
   std::vector<std::string> unread_lines_;
   std::string unread_source_;
+  // Offers the recovery copy of `list`'s file when there is one that differs from it; on
+  // Yes its lines replace the file's.
+  bool OfferRecoveryCopy(targets::LoadedList& list);
+  void RemoveRecoveryCopy();
+  // What the last recovery copy held (a hash of the lines), so that an unchanged list is
+  // not written again.
+  std::uint64_t recovery_hash_ = 0;
 };

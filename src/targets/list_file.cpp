@@ -181,7 +181,7 @@ bool TStation::SaveListAs() {
   return true;
 }
 
-void TStation::ListSettled() {}
+void TStation::ListSettled() { RemoveRecoveryCopy(); }
 
 void TStation::TellListRefused(const std::string& file_name, size_t readable_records) {
   const std::string reason =
@@ -228,6 +228,7 @@ void TStation::TellUnreadLines(const targets::LoadedList& list) {
 
 // Makes a loaded list the open one and shows all its rows.
 void TStation::AdoptList(targets::LoadedList&& list) {
+  const bool recovered = OfferRecoveryCopy(list);
   ListIsPartial = list.Partial();
   TellUnreadLines(list);
   unread_lines_ = std::move(list.prepared.unread_texts);
@@ -250,6 +251,9 @@ void TStation::AdoptList(targets::LoadedList&& list) {
                                  ui::kMbOk | ui::kMbIconInformation);
   }
   ShowAllRows();
+  // Restored changes are still unsaved.
+  Save1->SetEnabled(recovered);
+  recovery_hash_ = 0;
 }
 
 // What follows a load from the menu: recent files, the remembered row, the keyword, the

@@ -43,6 +43,9 @@ std::optional<LoadedList> LoadUsableList(const std::string& path_cp932,
 // Where the lines of a list file that could not be read are kept before a save.
 inline std::string UnreadLinesFileName(const std::string& list_file) { return list_file + ".unread.txt"; }
 
+// The copy of a changed list that is kept beside it until the changes are saved or given up.
+inline std::string RecoveryFileName(const std::string& list_file) { return list_file + ".recover"; }
+
 // Adds the lines, each ending with CR LF, after what the file holds (a file that does not
 // exist yet is made), replacing it as a whole. Throws FileError::CannotCreate.
 void AppendToTextFile(const std::string& path_cp932, const std::vector<std::string>& lines);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -196,6 +197,71 @@ TEST_F(StationTest, UnreadLinesAreNamedAndKeptBesideTheListBeforeASave) {
   station.Save1->SetEnabled(true);
   station.Save1->Click();
   EXPECT_EQ(ReadFile(Path("list.scsv.unread.txt")), "typed by hand\r\nagain\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A program that ends without the close question (a crash) leaves a recovery copy of the
+// changed list; the next load offers it. Saving or giving up the changes removes it.
+TEST_F(StationTest, ARecoveryCopyOfChangesOutlivesAnUnexpectedEnd) {
+  const std::string original = ListText(9);
+  WriteFile(Path("list.scsv"), original);
+  const std::string copy = Path("list.scsv.recover");
+  TStation* station = &Start({Path("list.scsv")});
+  station->RecoverTimerTimer();
+  EXPECT_FALSE(std::filesystem::exists(copy)) << "nothing changed yet";
+  station->TargetLines[2] += ",JA1AAA<3>";
+  station->Save1->SetEnabled(true);
+  station->RecoverTimerTimer();
+  const std::vector<std::string> changed = station->TargetLines;
+  std::string changed_bytes;
+  for (const auto& line : changed) changed_bytes += line + "\r\n";
+  EXPECT_EQ(ReadFile(copy), changed_bytes);
+  station->TargetLines[3] += ",JA2BBB<4>";  // a further edit is copied again
+  station->RecoverTimerTimer();
+  EXPECT_NE(ReadFile(copy).find("JA2BBB<4>"), std::string::npos);
+  station->TargetLines = changed;
+  station->RecoverTimerTimer();
+
+  ui::Application().DestroyForms();  // no close question: the program just ends
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdYes};
+  station = &Start({Path("list.scsv")});
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_NE(backend().message_boxes[0].text.find(copy), std::string::npos);
+  EXPECT_EQ(station->TargetLines, changed);
+  EXPECT_TRUE(station->Save1->Enabled());
+  EXPECT_EQ(ReadFile(Path("list.scsv")), original);
+
+  station->Save1->Click();
+  EXPECT_EQ(ReadFile(Path("list.scsv")), changed_bytes);
+  EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(StationTest, ADeclinedRecoveryCopyIsKeptAndAGivenUpOneRemoved) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  const std::string copy = Path("list.scsv.recover");
+  WriteFile(copy, ListText(10));
+  WriteFile(copy + "1", "older copy");
+  backend().message_box_answers = {ui::kIdNo};
+  TStation& station = Start({Path("list.scsv")});
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_NE(backend().message_boxes[0].text.find(copy + "2"), std::string::npos);
+  EXPECT_EQ(station.dGrid1.RowCount(), 10);
+  EXPECT_FALSE(station.Save1->Enabled());
+  EXPECT_EQ(ReadFile(copy + "2"), ListText(10));
+  EXPECT_EQ(ReadFile(copy + "1"), "older copy");
+
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  station.RecoverTimerTimer();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  backend().message_box_answers = {ui::kIdNo};  // close without saving
+  EXPECT_TRUE(CloseAndEnd());
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(ReadFile(Path("list.scsv")), ListText(9));
 }
 
 }  // namespace
