@@ -1,6 +1,7 @@
 // The main window's list file commands: loading at start-up and from the menu, the checks
 // after each load, and saving.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -32,6 +33,18 @@ bool TStation::ShowOpenDialog(std::string& file_name) {
   return true;
 }
 
+namespace {
+
+// Asked when a list looks as if it was written in UTF-8.
+std::function<bool()> Utf8Question(const std::string& file_name) {
+  return [file_name] {
+    return ui::Application().ShowMessage(file_name + app::kTextUtf8Question, app::kAppTitle,
+                                         ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
+  };
+}
+
+}  // namespace
+
 bool TStation::LoadListAtStartup() {
   const auto& arguments = ui::Application().Arguments;
   // One full form of the name everywhere: the caption, the "Hist" key, the recent files.
@@ -48,7 +61,7 @@ bool TStation::LoadListAtStartup() {
     std::optional<targets::LoadedList> list;
     size_t readable_records = 0;
     try {
-      list = targets::LoadUsableList(candidate, &readable_records);
+      list = targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
     } catch (const FileError& error) {
       // Not in a command: tell the operator here and offer the dialog again.
       ui::Application().ShowException(error);
@@ -79,7 +92,8 @@ void TStation::SwitchList(std::string candidate, bool show_dialog_first) {
     if (show_dialog && !ShowOpenDialog(candidate)) return;
     show_dialog = true;
     size_t readable_records = 0;
-    std::optional<targets::LoadedList> list = targets::LoadUsableList(candidate, &readable_records);
+    std::optional<targets::LoadedList> list =
+        targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
     if (!list) {
       TellListRefused(candidate, readable_records);
       continue;
@@ -87,7 +101,10 @@ void TStation::SwitchList(std::string candidate, bool show_dialog_first) {
     bool saved = false;
     if (!SettleUnsavedChanges(app::kTextChangedSaveQuestion, &saved)) return;
     // The chosen file may be the one just saved: read what is on disk now.
-    if (saved) list = targets::LoadUsableList(candidate);
+    if (saved) {
+      const bool as_utf8 = list->from_utf8;
+      list = targets::LoadUsableList(candidate, nullptr, [as_utf8] { return as_utf8; });
+    }
     if (!list) return;
     AdoptList(std::move(*list));
     ShowAdoptedList();
@@ -245,6 +262,11 @@ void TStation::AdoptList(targets::LoadedList&& list) {
     ui::Application().ShowMessage(
         ListFileName + "\r\n" + std::to_string(list.nul_line) + app::kTextEndedAtNul,
         app::kAppTitle, ui::kMbOk | ui::kMbIconWarning);
+  }
+  if (list.utf8_replaced != 0) {
+    ui::Application().ShowMessage(ListFileName + app::kTextUtf8Unmappable +
+                                      std::to_string(list.utf8_replaced) + app::kTextUtf8UnmappableTail,
+                                  app::kAppTitle, ui::kMbOk | ui::kMbIconWarning);
   }
   if (prepared.lines_cut) {
     ui::Application().ShowMessage(app::kTextTooManyLines, app::kAppTitle,

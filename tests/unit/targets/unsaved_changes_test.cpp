@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/station_fixture.h"
+#include "targets/list_encoding.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -262,6 +263,62 @@ TEST_F(StationTest, ADeclinedRecoveryCopyIsKeptAndAGivenUpOneRemoved) {
   EXPECT_TRUE(CloseAndEnd());
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_EQ(ReadFile(Path("list.scsv")), ListText(9));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListEncoding, TellsUtf8FromShiftJis) {
+  const std::pair<std::string, bool> cases[] = {
+      {"No,Name\r\nA-1,plain\r\n", false},
+      {"\x93\xb9\x82\xcc\x89w,\x88\xea\x97\x97", false},          // 道の駅,一覧 in Shift-JIS
+      {"\xb1\xb2\xb3", false},                                    // half-width kana
+      {"\xE9\x81\x93\xE3\x81\xAE\xE9\xA7\x85", true},             // 道の駅 in UTF-8
+      {"\xEF\xBB\xBFNo,Name", true},                              // a byte-order mark alone
+      {"\xE9\x81", false},                                        // cut short
+      {"\xC0\xAF", false},                                        // overlong
+  };
+  for (const auto& [bytes, utf8] : cases) EXPECT_EQ(targets::LooksLikeUtf8(bytes), utf8) << bytes;
+}
+
+// A list written in UTF-8 is offered to be read as UTF-8; it is then shown in Shift-JIS,
+// a character Shift-JIS cannot hold is named as replaced, and a save writes Shift-JIS.
+TEST_F(StationTest, AUtf8ListIsReadAsUtf8OnRequestAndSavedAsShiftJis) {
+  const std::string utf8_station = "\xE9\x81\x93\xE3\x81\xAE\xE9\xA7\x85";  // 道の駅
+  const std::string sjis_station = "\x93\xb9\x82\xcc\x89w";
+  std::string text = "\xEF\xBB\xBF" + ListText(9);
+  text.replace(text.find("Name1"), 5, utf8_station);
+  text.replace(text.find("Name2"), 5, "caf\xC3\xA9");  // café: no é in Shift-JIS
+  WriteFile(Path("utf8.scsv"), text);
+  WriteFile(Path("plain.scsv"), ListText(9));
+
+  backend().message_box_answers = {ui::kIdYes};
+  TStation& station = Start({Path("utf8.scsv")});
+  ASSERT_EQ(backend().message_boxes.size(), 2u);
+  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbYesNo | ui::kMbIconQuestion);
+  EXPECT_NE(backend().message_boxes[0].text.find("Shift-JIS"), std::string::npos);
+  EXPECT_NE(backend().message_boxes[1].text.find("\x81i1 \x82\xa9\x8f\x8a"), std::string::npos)
+      << backend().message_boxes[1].text;  // （1 か所）
+  EXPECT_EQ(station.TargetLines[0], "No,Name,Code,Place,Worked,Award");
+  EXPECT_EQ(station.TargetLines[1], "A-1," + sjis_station + ",011,Place");
+  EXPECT_EQ(station.TargetLines[2], "A-2,caf?,012,Place");
+  station.Save1->SetEnabled(true);
+  station.Save1->Click();
+  EXPECT_EQ(ReadFile(Path("utf8.scsv")).rfind("No,Name,", 0), 0u);
+  EXPECT_NE(ReadFile(Path("utf8.scsv")).find("A-1," + sjis_station + ","), std::string::npos);
+
+  // Declined, the bytes are taken as they are; a Shift-JIS list is never asked about.
+  WriteFile(Path("utf8.scsv"), text);
+  backend().message_boxes.clear();
+  backend().open_dialog_answers = {Path("utf8.scsv")};
+  backend().message_box_answers = {ui::kIdNo};
+  station.O1->Click();
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_EQ(station.TargetLines[1], "A-1," + utf8_station + ",011,Place");
+  backend().open_dialog_answers = {Path("plain.scsv")};
+  station.O1->Click();
+  EXPECT_EQ(backend().message_boxes.size(), 1u);
 }
 
 }  // namespace
