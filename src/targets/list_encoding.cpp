@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cp932.h"
 #include "base/platform.h"
 
 namespace targets {
@@ -54,12 +55,54 @@ bool LooksLikeUtf8(std::string_view bytes) {
   return IsUtf8(bytes, non_ascii) && non_ascii;
 }
 
+namespace {
+
+// Characters that are not ASCII: UTF-8 lead bytes, or Shift-JIS characters (a double-byte
+// one or a half-width kana).
+size_t NonAsciiUtf8(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0xC0;
+  }));
+}
+
+size_t NonAsciiCp932(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += cp932::CharLength(text, i)) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 std::string Utf8ListToCp932(std::string_view bytes, size_t& replaced) {
   if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
+  replaced = 0;
   std::string text = platform::Utf8ToCp932(bytes);
-  const auto marks = [](std::string_view t) { return static_cast<size_t>(std::count(t.begin(), t.end(), '?')); };
-  const size_t before = marks(bytes), after = marks(text);
-  replaced = after > before ? after - before : 0;
+  // Every character that is not ASCII became one that is not ASCII either: nothing was
+  // lost. Otherwise some became '?' or, through Windows' best fit, a plain letter (é to
+  // e): those are found one by one and shown as '?', so that the operator sees them.
+  if (NonAsciiCp932(text) == NonAsciiUtf8(bytes)) return text;
+  text.clear();
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    length = std::min(length, bytes.size() - i);
+    const std::string_view character = bytes.substr(i, length);
+    i += length;
+    if (lead < 0x80) {
+      text += character;
+      continue;
+    }
+    const std::string converted = platform::Utf8ToCp932(character);
+    if (!converted.empty() && static_cast<unsigned char>(converted[0]) >= 0x80) {
+      text += converted;
+    } else {
+      text += '?';
+      ++replaced;
+    }
+  }
   return text;
 }
 

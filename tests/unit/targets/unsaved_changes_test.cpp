@@ -289,7 +289,7 @@ TEST_F(StationTest, AUtf8ListIsReadAsUtf8OnRequestAndSavedAsShiftJis) {
   const std::string sjis_station = "\x93\xb9\x82\xcc\x89w";
   std::string text = "\xEF\xBB\xBF" + ListText(9);
   text.replace(text.find("Name1"), 5, utf8_station);
-  text.replace(text.find("Name2"), 5, "caf\xC3\xA9");  // café: no é in Shift-JIS
+  text.replace(text.find("Name2"), 5, "caf\xC3\xA9\xF0\x9F\x93\xBB");  // café📻: no é or 📻 in Shift-JIS
   WriteFile(Path("utf8.scsv"), text);
   WriteFile(Path("plain.scsv"), ListText(9));
 
@@ -298,11 +298,11 @@ TEST_F(StationTest, AUtf8ListIsReadAsUtf8OnRequestAndSavedAsShiftJis) {
   ASSERT_EQ(backend().message_boxes.size(), 2u);
   EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbYesNo | ui::kMbIconQuestion);
   EXPECT_NE(backend().message_boxes[0].text.find("Shift-JIS"), std::string::npos);
-  EXPECT_NE(backend().message_boxes[1].text.find("\x81i1 \x82\xa9\x8f\x8a"), std::string::npos)
+  EXPECT_NE(backend().message_boxes[1].text.find("\x81i2 \x82\xa9\x8f\x8a"), std::string::npos)
       << backend().message_boxes[1].text;  // （1 か所）
   EXPECT_EQ(station.TargetLines[0], "No,Name,Code,Place,Worked,Award");
   EXPECT_EQ(station.TargetLines[1], "A-1," + sjis_station + ",011,Place");
-  EXPECT_EQ(station.TargetLines[2], "A-2,caf?,012,Place");
+  EXPECT_EQ(station.TargetLines[2], "A-2,caf??,012,Place");
   station.Save1->SetEnabled(true);
   station.Save1->Click();
   EXPECT_EQ(ReadFile(Path("utf8.scsv")).rfind("No,Name,", 0), 0u);
