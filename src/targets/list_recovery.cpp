@@ -3,6 +3,7 @@
 // beside the list ("<list>.recover") whenever they changed since the last copy; the copy
 // goes once the changes are saved or given up, and the next load of the list offers it
 // when it is still there.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -60,18 +61,29 @@ bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
     return false;  // unreadable: left where it is for the operator
   }
   if (!copy || copy->lines == list.lines) return false;
-  // Declined, the copy is kept under a name of its own, so that the next copy of this
-  // list does not replace it.
+  // Declined or stale, the copy is kept under a name of its own, so that the next copy of
+  // this list does not replace it.
   std::string kept_name;
   for (int n = 1; kept_name.empty() || FileExists(kept_name); ++n) {
     kept_name = copy_name + std::to_string(n);
+  }
+  const auto keep_aside = [&] {
+    platform::MoveFileOver(platform::PathFromCp932(copy_name), platform::PathFromCp932(kept_name));
+  };
+  // A copy older than the list was overtaken by a later save (or an edit elsewhere).
+  std::error_code error;
+  const auto copy_time = std::filesystem::last_write_time(platform::PathFromCp932(copy_name), error);
+  const auto list_time = std::filesystem::last_write_time(platform::PathFromCp932(list.file_name), error);
+  if (!error && copy_time < list_time) {
+    keep_aside();
+    return false;
   }
   const int answer = ui::Application().ShowMessage(
       list.file_name + app::kTextRecoveryQuestion + copy_name + app::kTextRecoveryQuestionTail +
           kept_name,
       app::kAppTitle, ui::kMbYesNo | ui::kMbIconQuestion);
   if (answer != ui::kIdYes) {
-    platform::MoveFileOver(platform::PathFromCp932(copy_name), platform::PathFromCp932(kept_name));
+    keep_aside();
     return false;
   }
   // What the file itself held (read in part, lines that could not be read) still counts

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -263,6 +264,14 @@ TEST_F(StationTest, ADeclinedRecoveryCopyIsKeptAndAGivenUpOneRemoved) {
   EXPECT_TRUE(CloseAndEnd());
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_EQ(ReadFile(Path("list.scsv")), ListText(9));
+  // A copy older than its list is not offered, and is kept aside all the same.
+  WriteFile(copy, ListText(11));
+  std::filesystem::last_write_time(copy, std::filesystem::last_write_time(Path("list.scsv")) -
+                                             std::chrono::hours(1));
+  backend().message_boxes.clear();
+  Start({Path("list.scsv")});
+  EXPECT_TRUE(backend().message_boxes.empty());
+  EXPECT_EQ(ReadFile(copy + "3"), ListText(11));
 }
 
 }  // namespace
