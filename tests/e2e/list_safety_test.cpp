@@ -1,10 +1,12 @@
 // Unsaved changes through the real questions under Wine: Esc at the save question of an
 // open keeps everything; closing with a list cut short at a NUL never loses the changes
-// without an explicit "discard", whose default is No; Ctrl+O with the caret in the
-// search box opens the dialog, and nothing there ends the program.
+// without an explicit "discard", whose default is No; a program killed after a change
+// offers the changes at the next start; Ctrl+O with the caret in the boxes above the grid
+// opens the dialog, and nothing there ends the program.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,36 @@ TEST_F(ListSafetyTest, ClosingWithACutListLosesNothingWithoutAnExplicitDiscard) 
   const std::optional<std::string> copy = folder.Read(L"copy.scsv");
   ASSERT_TRUE(copy.has_value());
   EXPECT_TRUE(copy->find("A-1,Name,10101,Place\r\nA-2,") != std::string::npos) << *copy;
+}
+
+// A program that ends without a word keeps the operator's changes: the recovery copy is
+// written within moments of the change, and the next start offers it.
+TEST_F(ListSafetyTest, ChangesOutliveAProgramThatEndsUnexpectedly) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_NE(*copy, ListText("A-", 12));
+
+  auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView offer = again->WaitMessageBox();
+  EXPECT_NE(offer.Text().find("a.scsv.recover"), std::string::npos) << offer.Text();
+  offer.Press(IDYES);
+  again->WaitMainWindow();
+  again->Close();
+  const MessageBoxView question = NextBox(*again, offer.handle());
+  question.Press(IDYES);
+  EXPECT_EQ(again->WaitExit(), 0u);
+  EXPECT_EQ(folder.Read(L"a.scsv"), copy);
+  EXPECT_FALSE(folder.Read(L"a.scsv.recover").has_value());
 }
 
 // Ctrl+O while the caret is in the search box (Edit1) or in the line above the grid
