@@ -207,6 +207,8 @@ TEST_P(CtrlOTest, OpensTheDialogEachTime) {
     const MessageBoxView dialog = NextBox(*app, previous);
     ctrl(false);
     previous = dialog.handle();
+    // Owned by the main window, so that it is never hidden behind it.
+    EXPECT_EQ(GetWindow(dialog.handle(), GW_OWNER), window);
     EXPECT_EQ(dialog.Caption(), "\xe9\x81\x93\xe3\x81\xae\xe9\xa7\x85\xe3\x83\x95\xe3\x82\xa1"
                                 "\xe3\x82\xa4\xe3\x83\xab\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x8f");  // 道の駅ファイルを開く
     dialog.Press(IDCANCEL);
