@@ -126,15 +126,9 @@ void TStation::FormActivate() { Timer2.SetTimerEnabled(true); }
 
 void TStation::FormCloseQuery(bool& can_close) {
   int state_to_save = SorvaB->Check29.Checked() ? 1 : static_cast<int>(GetWindowState());
-  if (Save1->Enabled()) {
-    const int answer = ui::Application().ShowMessage(
-        Award.AwardName + app::kTextSaveQuestion, app::kAppTitle,
-        ui::kMbYesNoCancel | ui::kMbIconQuestion);
-    if (answer == ui::kIdCancel) {
-      can_close = false;
-      return;
-    }
-    if (answer == ui::kIdYes) Save1Click(Save1.get());  // a failure throws: the window stays
+  if (!SettleUnsavedChanges(app::kTextSaveQuestion)) {
+    can_close = false;
+    return;
   }
   if (state_to_save == 0) {
     const ui::Rect bounds = Bounds();
@@ -189,6 +183,7 @@ void TStation::ConnectEvents() {
   Timer1.OnTimer = [this](ui::TTimer&) { Timer1Timer(); };
   Timer2.OnTimer = [this](ui::TTimer&) { Timer2Timer(); };
   SecondStartTimer.OnTimer = [this](ui::TTimer&) { SecondStartTimerTimer(); };
+  RecoverTimer.OnTimer = [this](ui::TTimer&) { RecoverTimerTimer(); };
   ConnectViewEvents();
   ConnectLinkEvents();
   ConnectListCommandEvents();

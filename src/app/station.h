@@ -106,6 +106,8 @@ class TStation : public ui::TForm {
   // takes input (app/station_second_start.cpp).
   ui::TTimer SecondStartTimer{*this, 100, false};
   std::string SecondStartFile;
+  // Keeps a recovery copy of a changed list beside it (targets/list_recovery.cpp).
+  ui::TTimer RecoverTimer{*this, 1000, true};
 
   // Lifecycle (app/station.cpp).
   void FormCreate();
@@ -186,6 +188,11 @@ class TStation : public ui::TForm {
   void FF0Click(ui::Widget* sender);
   void FX0Click(ui::Widget* sender);
 
+  // Recovery copy of unsaved changes (targets/list_recovery.cpp): written beside the list
+  // while Save1 is enabled and the list has changed since the last copy; removed once the
+  // changes are saved or given up.
+  void RecoverTimerTimer();
+
   // Commands of later subsystems; inert until they are built.
   void Sent1Click(ui::Widget* sender);
   void J1Click(ui::Widget* sender);
@@ -263,4 +270,32 @@ class TStation : public ui::TForm {
   // row is shown, so that a filtered view remembers its target, not its row number.
   int RememberedRow() const;
   bool RefusedEditText(const std::string& text, const std::string& caption);
+
+  // Settling unsaved changes before the list is left (closing, opening another list,
+  // switching to a recent file): true when the operator saved them (`saved` set), said
+  // in so many words that they go, or there were none; false when the list stays open as
+  // it is, Save1 still enabled.
+  bool SettleUnsavedChanges(std::string_view question, bool* saved = nullptr);
+  // The save dialog; when a file is written there it becomes the open list. False when
+  // the operator cancelled.
+  bool SaveListAs();
+  // Writes the open list into `file_name`, first keeping the lines that could not be read
+  // from it beside it. Throws FileError.
+  void WriteListTo(const std::string& file_name);
+  // After the open list was written to its file, or its changes were given up.
+  void ListSettled();
+  // An information box saying why `file_name` was not opened.
+  void TellListRefused(const std::string& file_name, size_t readable_records);
+  void TellUnreadLines(const targets::LoadedList& list);
+  // Lines of the open list's file that could not be read, waiting to be kept beside it
+  // before a save writes the file without them.
+  std::vector<std::string> unread_lines_;
+  std::string unread_source_;
+  // Offers the recovery copy of `list`'s file when there is one that differs from it; on
+  // Yes its lines replace the file's.
+  bool OfferRecoveryCopy(targets::LoadedList& list);
+  void RemoveRecoveryCopy();
+  // What the last recovery copy held (a hash of the lines), so that an unchanged list is
+  // not written again.
+  std::uint64_t recovery_hash_ = 0;
 };

@@ -197,6 +197,16 @@ bool HeadlessBackend::ShowOpenDialog(ui::OpenDialogOptions& options) {
   return true;
 }
 
+bool HeadlessBackend::ShowSaveDialog(ui::OpenDialogOptions& options) {
+  save_dialogs.push_back(options);
+  if (save_dialog_answers.empty()) return false;
+  std::optional<std::string> answer = save_dialog_answers.front();
+  save_dialog_answers.pop_front();
+  if (!answer) return false;
+  options.file_name = *answer;
+  return true;
+}
+
 bool HeadlessBackend::ShowFontDialog(ui::Font& font) {
   if (font_dialog_answers.empty()) return false;
   std::optional<ui::Font> answer = font_dialog_answers.front();

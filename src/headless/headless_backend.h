@@ -76,6 +76,8 @@ class HeadlessBackend : public ui::Backend {
   std::vector<ui::OpenDialogOptions> open_dialogs;            // what each dialog was shown with
   std::deque<std::optional<std::string>> open_dialog_answers;  // nullopt or empty queue = cancel
   std::deque<std::optional<ui::Font>> font_dialog_answers;
+  std::vector<ui::OpenDialogOptions> save_dialogs;            // what each save dialog was shown with
+  std::deque<std::optional<std::string>> save_dialog_answers;  // nullopt or empty queue = cancel
   std::vector<std::string> folder_dialogs;                       // the folder each opened at
   std::deque<std::optional<std::string>> folder_dialog_answers;  // nullopt or empty = cancel
   std::string clipboard;
@@ -142,6 +144,7 @@ class HeadlessBackend : public ui::Backend {
   void GridChanged(ui::WidgetId grid) override;
   bool ShowOpenDialog(ui::OpenDialogOptions& options) override;
   bool ShowFontDialog(ui::Font& font) override;
+  bool ShowSaveDialog(ui::OpenDialogOptions& options) override;
   bool ShowFolderDialog(std::string_view title, std::string& folder) override;
   void SetClipboardText(std::string_view text) override;
   std::string GetClipboardText() override;

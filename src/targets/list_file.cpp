@@ -1,14 +1,17 @@
 // The main window's list file commands: loading at start-up and from the menu, the checks
 // after each load, and saving.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "app/file_names.h"
 #include "app/list_cut_texts.h"
+#include "app/list_safety_texts.h"
 #include "app/station.h"
 #include "app/texts.h"
 #include "base/file_error.h"
+#include "base/platform.h"
 #include "base/text_file.h"
 #include "targets/list_file_io.h"
 #include "targets/target_list.h"
@@ -30,6 +33,18 @@ bool TStation::ShowOpenDialog(std::string& file_name) {
   return true;
 }
 
+namespace {
+
+// Asked when a list looks as if it was written in UTF-8.
+std::function<bool()> Utf8Question(const std::string& file_name) {
+  return [file_name] {
+    return ui::Application().ShowMessage(file_name + app::kTextUtf8Question, app::kAppTitle,
+                                         ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
+  };
+}
+
+}  // namespace
+
 bool TStation::LoadListAtStartup() {
   const auto& arguments = ui::Application().Arguments;
   // One full form of the name everywhere: the caption, the "Hist" key, the recent files.
@@ -44,8 +59,9 @@ bool TStation::LoadListAtStartup() {
     }
     need_dialog = true;
     std::optional<targets::LoadedList> list;
+    size_t readable_records = 0;
     try {
-      list = targets::LoadUsableList(candidate);
+      list = targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
     } catch (const FileError& error) {
       // Not in a command: tell the operator here and offer the dialog again.
       ui::Application().ShowException(error);
@@ -55,6 +71,7 @@ bool TStation::LoadListAtStartup() {
       AdoptList(std::move(*list));
       return true;
     }
+    TellListRefused(candidate, readable_records);
   }
 }
 
@@ -65,18 +82,29 @@ void TStation::O1Click(ui::Widget* sender) {
 
 void TStation::OpenListFile(const std::string& file_name) { SwitchList(file_name, false); }
 
-// A cancelled dialog, an unreadable file (its error ends the command) or a failed save of
-// the changes leaves the open list, its name, the grid and Save1 exactly as they were, so
-// that a later save can only ever write the file the list came from.
+// A cancelled dialog, an unreadable file (its error ends the command) or unsaved changes
+// that the operator neither saved nor gave up leave the open list, its name, the grid and
+// Save1 exactly as they were, so that a later save can only ever write the file the list
+// came from.
 void TStation::SwitchList(std::string candidate, bool show_dialog_first) {
   bool show_dialog = show_dialog_first;
   for (;;) {
     if (show_dialog && !ShowOpenDialog(candidate)) return;
     show_dialog = true;
-    std::optional<targets::LoadedList> list = targets::LoadUsableList(candidate);
-    if (!list) continue;  // not a list: offered the dialog again without a word
+    size_t readable_records = 0;
+    std::optional<targets::LoadedList> list =
+        targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
+    if (!list) {
+      TellListRefused(candidate, readable_records);
+      continue;
+    }
+    bool saved = false;
+    if (!SettleUnsavedChanges(app::kTextChangedSaveQuestion, &saved)) return;
     // The chosen file may be the one just saved: read what is on disk now.
-    if (SettleUnsavedChanges()) list = targets::LoadUsableList(candidate);
+    if (saved) {
+      const bool as_utf8 = list->from_utf8;
+      list = targets::LoadUsableList(candidate, nullptr, [as_utf8] { return as_utf8; });
+    }
     if (!list) return;
     AdoptList(std::move(*list));
     ShowAdoptedList();
@@ -84,33 +112,144 @@ void TStation::SwitchList(std::string candidate, bool show_dialog_first) {
   }
 }
 
-// Asks whether to save the changes of the list being left; true when they were saved. A
-// save that fails throws and leaves Save1 enabled.
-bool TStation::SettleUnsavedChanges() {
-  if (!Save1->Enabled()) return false;
-  const int answer = ui::Application().ShowMessage(
-      Award.AwardName + app::kTextChangedSaveQuestion, app::kAppTitle,
-      ui::kMbYesNo | ui::kMbIconQuestion);
-  const bool save = answer == ui::kIdYes && WriteOpenList();
+bool TStation::SettleUnsavedChanges(std::string_view question, bool* saved) {
+  if (saved != nullptr) *saved = false;
+  if (!Save1->Enabled()) return true;
+  // Yes/No/Cancel, so that Esc or a closed box leaves everything as it was.
+  const int answer = ui::Application().ShowMessage(Award.AwardName + std::string(question),
+                                                   app::kAppTitle,
+                                                   ui::kMbYesNoCancel | ui::kMbIconQuestion);
+  if (answer == ui::kIdYes) {
+    if (WriteOpenList()) {
+      Save1->SetEnabled(false);
+      if (saved != nullptr) *saved = true;
+      return true;
+    }
+    // The operator wanted them kept and they are not on disk: they go only on an explicit
+    // answer, and No is the default.
+    const int discard = ui::Application().ShowMessage(
+        app::kTextDiscardQuestion, app::kAppTitle,
+        ui::kMbYesNo | ui::kMbIconWarning | ui::kMbDefButton2);
+    if (discard != ui::kIdYes) return false;
+  } else if (answer != ui::kIdNo) {
+    return false;
+  }
   Save1->SetEnabled(false);
-  return save;
+  ListSettled();
+  return true;
 }
 
 bool TStation::WriteOpenList() {
   if (ListIsPartial) {
     const int answer = ui::Application().ShowMessage(
-        ListFileName + "\r\n" + app::kTextSavePartialListQuestion, app::kAppTitle,
-        ui::kMbYesNo | ui::kMbIconWarning | ui::kMbDefButton2);
-    if (answer != ui::kIdYes) return false;
+        ListFileName + "\r\n" + app::kTextSavePartialListQuestion +
+            app::kTextPartialSaveElsewhereHint,
+        app::kAppTitle, ui::kMbYesNo | ui::kMbIconWarning | ui::kMbDefButton2);
+    if (answer != ui::kIdYes) return SaveListAs();
   }
-  targets::WriteListFile(ListFileName, TargetLines);
+  try {
+    WriteListTo(ListFileName);
+  } catch (const FileError& error) {
+    // A read-only file or a folder without rights: the changes can still go elsewhere.
+    const int answer = ui::Application().ShowMessage(
+        std::string(error.what()) + app::kTextSaveElsewhereQuestion, app::kAppTitle,
+        ui::kMbYesNo | ui::kMbIconWarning);
+    return answer == ui::kIdYes && SaveListAs();
+  }
   ListIsPartial = false;  // the file now holds exactly the list
+  ListSettled();
   return true;
+}
+
+void TStation::WriteListTo(const std::string& file_name) {
+  if (!unread_lines_.empty() && platform::CompareTextIgnoreCase(file_name, unread_source_) == 0) {
+    targets::AppendToTextFile(targets::UnreadLinesFileName(file_name), unread_lines_);
+    unread_lines_.clear();
+  }
+  targets::WriteListFile(file_name, TargetLines);
+}
+
+bool TStation::SaveListAs() {
+  ui::OpenDialogOptions options;
+  options.title = app::kSave1DialogTitle;
+  options.filter = app::kOpen1Filter;
+  options.default_ext = "SCSV";
+  options.initial_dir = app::ExtractFilePath(ListFileName);
+  options.file_name = ListFileName;
+  for (;;) {
+    if (!ui::Application().backend().ShowSaveDialog(options) || options.file_name.empty()) {
+      return false;
+    }
+    options.file_name = app::ExpandFileName(options.file_name);
+    try {
+      WriteListTo(options.file_name);
+      break;
+    } catch (const FileError& error) {
+      ui::Application().ShowMessage(error.what(), app::kAppTitle, ui::kMbOk | ui::kMbIconError);
+    }
+  }
+  ListSettled();
+  Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  ListFileName = options.file_name;
+  ListIsPartial = false;
+  UpdateRecentFiles();
+  Settings->WriteString("Main", "File", ListFileName);
+  SetCaption(std::string(app::kVersionText) + ListFileName);
+  return true;
+}
+
+void TStation::ListSettled() { RemoveRecoveryCopy(); }
+
+void TStation::TellListRefused(const std::string& file_name, size_t readable_records) {
+  const std::string reason =
+      readable_records == 0 ? std::string(app::kTextRefusedNotAList)
+                            : app::kTextRefusedFewRecords + std::to_string(readable_records) +
+                                  app::kTextRefusedFewRecordsTail;
+  ui::Application().ShowMessage(file_name + reason, app::kAppTitle,
+                                ui::kMbOk | ui::kMbIconInformation);
+}
+
+namespace {
+
+// "5, 9, 12 ほか" for at most a handful of line numbers.
+std::string LineNumbers(const std::vector<size_t>& lines) {
+  constexpr size_t kShown = 5;
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(lines[i]);
+  }
+  if (lines.size() > kShown) text += app::kTextMoreLines;
+  return text;
+}
+
+}  // namespace
+
+void TStation::TellUnreadLines(const targets::LoadedList& list) {
+  const targets::PreparedList& prepared = list.prepared;
+  if (prepared.unread_lines.empty() && prepared.open_quote_lines.empty()) return;
+  std::string text = list.file_name;
+  if (!prepared.unread_lines.empty()) {
+    text += std::string("\r\n\r\n") + app::kTextUnreadLinesHead +
+            std::to_string(prepared.unread_lines.size()) + app::kTextLinesCountTail +
+            LineNumbers(prepared.unread_lines) + app::kTextUnreadLinesTail +
+            targets::UnreadLinesFileName(list.file_name);
+  }
+  if (!prepared.open_quote_lines.empty()) {
+    text += std::string("\r\n\r\n") + app::kTextOpenQuoteHead +
+            std::to_string(prepared.open_quote_lines.size()) + app::kTextLinesCountTail +
+            LineNumbers(prepared.open_quote_lines) + app::kTextOpenQuoteTail;
+  }
+  ui::Application().ShowMessage(text, app::kAppTitle, ui::kMbOk | ui::kMbIconWarning);
 }
 
 // Makes a loaded list the open one and shows all its rows.
 void TStation::AdoptList(targets::LoadedList&& list) {
+  const bool recovered = OfferRecoveryCopy(list);
   ListIsPartial = list.Partial();
+  TellUnreadLines(list);
+  unread_lines_ = std::move(list.prepared.unread_texts);
+  unread_source_ = list.file_name;
   TargetLines = std::move(list.lines);
   ListFileName = std::move(list.file_name);
   const targets::PreparedList& prepared = list.prepared;
@@ -124,11 +263,19 @@ void TStation::AdoptList(targets::LoadedList&& list) {
         ListFileName + "\r\n" + std::to_string(list.nul_line) + app::kTextEndedAtNul,
         app::kAppTitle, ui::kMbOk | ui::kMbIconWarning);
   }
+  if (list.utf8_replaced != 0) {
+    ui::Application().ShowMessage(ListFileName + app::kTextUtf8Unmappable +
+                                      std::to_string(list.utf8_replaced) + app::kTextUtf8UnmappableTail,
+                                  app::kAppTitle, ui::kMbOk | ui::kMbIconWarning);
+  }
   if (prepared.lines_cut) {
     ui::Application().ShowMessage(app::kTextTooManyLines, app::kAppTitle,
                                  ui::kMbOk | ui::kMbIconInformation);
   }
   ShowAllRows();
+  // Restored changes are still unsaved.
+  Save1->SetEnabled(recovered);
+  recovery_hash_ = 0;
 }
 
 // What follows a load from the menu: recent files, the remembered row, the keyword, the
@@ -145,7 +292,7 @@ void TStation::ShowAdoptedList() {
 }
 
 void TStation::Save1Click(ui::Widget*) {
-  // Kept enabled when the operator keeps a partly read file as it is.
+  // Kept enabled when the changes did not reach a file.
   if (WriteOpenList()) Save1->SetEnabled(false);
 }
 

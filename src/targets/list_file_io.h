@@ -3,6 +3,7 @@
 // replaces the file only once the new content is safely on disk.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,13 +30,31 @@ struct LoadedList {
   PreparedList prepared;
   // The line (from 1) at which a NUL byte ended the text; 0 when the file was read whole.
   size_t nul_line = 0;
+  // Read as UTF-8 and converted; characters Shift-JIS cannot hold became '?'.
+  bool from_utf8 = false;
+  size_t utf8_replaced = 0;
   // Only part of the file is in `lines` (a NUL or the line limit): writing them back
   // would cut the file short.
   bool Partial() const { return nul_line != 0 || prepared.lines_cut; }
 };
 
 // Reads `path_cp932` and checks and repairs its lines; nothing when they are not a usable
-// list. Throws FileError::CannotOpen when the file cannot be read.
-std::optional<LoadedList> LoadUsableList(const std::string& path_cp932);
+// list, and then `readable_records`, when given, receives how many records could be read.
+// Throws FileError::CannotOpen when the file cannot be read.
+// `read_as_utf8`, when given, is asked when the file looks like UTF-8; on true its text is
+// converted to Shift-JIS before the lines are split.
+std::optional<LoadedList> LoadUsableList(const std::string& path_cp932,
+                                         size_t* readable_records = nullptr,
+                                         const std::function<bool()>& read_as_utf8 = nullptr);
+
+// Where the lines of a list file that could not be read are kept before a save.
+inline std::string UnreadLinesFileName(const std::string& list_file) { return list_file + ".unread.txt"; }
+
+// The copy of a changed list that is kept beside it until the changes are saved or given up.
+inline std::string RecoveryFileName(const std::string& list_file) { return list_file + ".recover"; }
+
+// Adds the lines, each ending with CR LF, after what the file holds (a file that does not
+// exist yet is made), replacing it as a whole. Throws FileError::CannotCreate.
+void AppendToTextFile(const std::string& path_cp932, const std::vector<std::string>& lines);
 
 }  // namespace targets

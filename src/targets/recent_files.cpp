@@ -1,12 +1,15 @@
 // The recent-file menus: the full paths at the end of the File menu (FF0..FF19) and their
 // short names at the right end of the menu bar (FX0..FX19). Position 0 is the open list
 // and is never shown; the list is kept in the settings section "fHist" between runs.
+#include "app/list_safety_texts.h"
 #include "app/station.h"
+#include "app/texts.h"
 #include "base/platform.h"
 #include "base/text_file.h"
 #include "targets/recent_list.h"
 #include "ui/application.h"
 #include "ui/keys.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -72,10 +75,10 @@ void TStation::FF0Click(ui::Widget* sender) {
   const std::string file_name = item.Caption();
   if (file_name == ListFileName) return;
   if (!FileExists(file_name)) {
-    // Gone from the disk: both of its items go; it is not written back at close.
-    item.SetCaption("");
-    item.SetVisible(false);
-    FX[position]->SetVisible(false);
+    // The entry stays where it is, so that the next click at the same spot does not open
+    // another list; Shift+click removes it.
+    ui::Application().ShowMessage(file_name + app::kTextRecentMissing, app::kAppTitle,
+                                  ui::kMbOk | ui::kMbIconInformation);
     return;
   }
   Settings->WriteInteger("Hist", ListFileName, RememberedRow());

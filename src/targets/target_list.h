@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace targets {
@@ -38,13 +39,27 @@ struct PreparedList {
   int32_t AwardOptions = 0;
   // Header field 6 as it stands ("yy/mm/dd" when the list has a start date).
   std::string start_date;
+  // Records that could be read (at least 2 fields), also when the list is unusable.
+  size_t records = 0;
+  // Lines that hold something but not a record (a single field), removed from the list:
+  // their line numbers in the file (from 1) and their text, so that the operator can be
+  // told and the text kept elsewhere before a save drops it from the file.
+  std::vector<size_t> unread_lines;
+  std::vector<std::string> unread_texts;
+  // Records whose double quote is never closed: the rest of the line is read as the last
+  // field. They are kept byte for byte (never padded or re-joined), by line number.
+  std::vector<size_t> open_quote_lines;
 };
 
+// True when reading `line` as comma text meets a quoted field that is never closed.
+bool HasUnclosedQuote(std::string_view line);
+
 // Checks and repairs `lines` (line 0 the header). With fewer than kMinListLines lines
-// nothing is changed and only `unusable` is set. Otherwise the list is cut to
-// kMaxListLines, records with fewer than 2 fields are removed, and records with fewer
-// than 4 fields are padded with empty fields and re-joined; the header and the other
-// records are kept byte for byte.
+// nothing is changed and only `unusable` and `records` are set. Otherwise the list is
+// cut to kMaxListLines, records with fewer than 2 fields are removed (those that were not
+// empty are reported in `unread_lines`), and records with fewer than 4 fields are padded
+// with empty fields and re-joined, unless a quote in them is never closed; the header and
+// the other records are kept byte for byte.
 PreparedList PrepareList(std::vector<std::string>& lines);
 
 }  // namespace targets

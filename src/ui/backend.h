@@ -100,6 +100,9 @@ class Backend {
   // Common dialogs; false when the operator cancelled.
   virtual bool ShowOpenDialog(OpenDialogOptions& options) = 0;
   virtual bool ShowFontDialog(Font& font) = 0;
+  // The save dialog: `file_name` is the name it proposes and, on return, the chosen one.
+  // The dialog asks before an existing file is replaced.
+  virtual bool ShowSaveDialog(OpenDialogOptions& options) = 0;
   // The shell's folder dialog, opening at `folder`; the chosen folder replaces it.
   virtual bool ShowFolderDialog(std::string_view title, std::string& folder) = 0;
 

@@ -63,6 +63,7 @@ class Win32Backend : public ui::Backend {
   void GridChanged(ui::WidgetId grid) override;
   bool ShowOpenDialog(ui::OpenDialogOptions& options) override;
   bool ShowFontDialog(ui::Font& font) override;
+  bool ShowSaveDialog(ui::OpenDialogOptions& options) override;
   // Defined in folder_dialog.cpp.
   bool ShowFolderDialog(std::string_view title, std::string& folder) override;
   void SetClipboardText(std::string_view text) override;

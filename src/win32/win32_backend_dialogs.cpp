@@ -47,6 +47,30 @@ bool Win32Backend::ShowOpenDialog(ui::OpenDialogOptions& options) {
   return true;
 }
 
+bool Win32Backend::ShowSaveDialog(ui::OpenDialogOptions& options) {
+  std::wstring file_name = Wide(options.file_name);
+  file_name.resize(32768, L'\0');
+  const std::wstring filter = DialogFilter(options.filter);
+  const std::wstring title = Wide(options.title);
+  const std::wstring default_ext = Wide(options.default_ext);
+  const std::wstring initial_dir = Wide(options.initial_dir);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = file_name.data();
+  dialog.nMaxFile = static_cast<DWORD>(file_name.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = default_ext.empty() ? nullptr : default_ext.c_str();
+  dialog.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
+  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR |
+                 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameW(&dialog)) return false;
+  file_name.resize(wcslen(file_name.c_str()));
+  options.file_name = Narrow(file_name);
+  return true;
+}
+
 bool Win32Backend::ShowFontDialog(ui::Font& font) {
   // The dialog opens on the face that really draws the font, at the font's size.
   LOGFONTW log_font = UsableLogFont(Wide(font.name), font.size, font.style);

@@ -164,13 +164,15 @@ class FailedOpenTest : public e2e::ProgramTestOn<::testing::TestWithParam<Sequen
         continue;
       }
       e2e::EnterFileName(dialog.handle(), folder_->PathOf(answer.name));
-      if (answer.outcome == Answer::kErrorBox) {
+      // A file that cannot be read, or is not a usable list, is named with the reason.
+      {
         MessageBoxView error = app.WaitMessageBox();
         e2e::WaitFor("the error box", [&] {
           error = app.WaitMessageBox();
           return error.handle() != previous;
         });
         EXPECT_NE(error.Text().find(e2e::WideToUtf8(answer.name)), std::string::npos) << error.Text();
+        previous = error.handle();
         error.Press(IDOK);
       }
     }

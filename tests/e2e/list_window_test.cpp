@@ -87,7 +87,16 @@ TEST_F(ListWindowTest, OpensWhereItWasWithItsColumnsAndMarksAndSavesElevenNumber
 TEST_F(ListWindowTest, ANineLineListIsRefusedWithTheOpenDialog) {
   Folder(std::nullopt, true);
   auto app = Start({folder().PathOf(L"short.scsv")});
-  const MessageBoxView dialog = app->WaitMessageBox();
+  // First the reason: only 8 targets could be read.
+  const MessageBoxView reason = app->WaitMessageBox();
+  EXPECT_NE(reason.Text().find("short.scsv"), std::string::npos) << reason.Text();
+  EXPECT_NE(reason.Text().find(" 8 "), std::string::npos) << reason.Text();
+  reason.Press(IDOK);
+  MessageBoxView dialog = reason;
+  e2e::WaitFor("the open dialog", [&] {
+    dialog = app->WaitMessageBox();
+    return dialog.handle() != reason.handle();
+  });
   for (HWND window : e2e::TopLevelWindows(app->id(), L"TStation")) {
     EXPECT_FALSE(IsWindowVisible(window));
   }

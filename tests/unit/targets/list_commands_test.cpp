@@ -335,14 +335,30 @@ TEST_F(RecentFilesTest, FilledFromTheSettingsAndSwitchedWithOneClick) {
   EXPECT_NE(settings.find(expected), std::string::npos) << settings;
 }
 
-TEST_F(RecentFilesTest, AMissingFileIsTakenOffWithoutAWord) {
+// The entry keeps its place (the next click at the same spot must not open another list)
+// and the operator is told which file is gone; Shift+click still takes it off.
+TEST_F(RecentFilesTest, AMissingFileIsNamedAndKeepsItsPlace) {
   TStation& station = StartWithFiles(2);
   std::filesystem::remove(Path("list1.scsv"));
+  for (auto* item : {station.FX[1].get(), station.FF[1].get()}) {
+    backend().message_boxes.clear();
+    item->Click();
+    EXPECT_EQ(station.ListFileName, Path("open.scsv"));
+    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(backend().message_boxes[0].text.rfind(Path("list1.scsv"), 0), 0u);
+    EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconInformation);
+    for (size_t n : {1, 2}) {
+      EXPECT_TRUE(station.FF[n]->Visible());
+      EXPECT_TRUE(station.FX[n]->Visible());
+    }
+    EXPECT_EQ(station.FF[1]->Caption(), Path("list1.scsv"));
+    EXPECT_EQ(station.FX[2]->Caption(), "list(&2)");
+  }
+  backend().keys_down.insert(ui::kVkShift);
   station.FF[1]->Click();
-  EXPECT_EQ(station.ListFileName, Path("open.scsv"));
-  EXPECT_FALSE(station.FF[1]->Visible());
-  EXPECT_FALSE(station.FX[1]->Visible());
-  EXPECT_TRUE(backend().message_boxes.empty());
+  backend().keys_down.clear();
+  EXPECT_EQ(station.FF[1]->Caption(), Path("list2.scsv"));
+  EXPECT_FALSE(station.FF[2]->Visible());
 }
 
 TEST_F(RecentFilesTest, AFailedSaveOfTheChangesKeepsTheListAndItsChanges) {
@@ -350,10 +366,11 @@ TEST_F(RecentFilesTest, AFailedSaveOfTheChangesKeepsTheListAndItsChanges) {
   station.TargetLines[1] += ",JA1AAA<1>";
   station.Save1->SetEnabled(true);
   chmod(Path("open.scsv").c_str(), 0444);
-  backend().message_box_answers = {ui::kIdYes};
+  // Save: it fails; not elsewhere; not discarded either.
+  backend().message_box_answers = {ui::kIdYes, ui::kIdNo, ui::kIdNo};
   station.FF[1]->Click();
   chmod(Path("open.scsv").c_str(), 0644);
-  ASSERT_EQ(backend().message_boxes.size(), 2u);  // the question, then the failure
+  ASSERT_EQ(backend().message_boxes.size(), 3u);
   EXPECT_EQ(station.ListFileName, Path("open.scsv"));
   EXPECT_TRUE(station.Save1->Enabled());
   EXPECT_NE(station.TargetLines[1].find("JA1AAA<1>"), std::string::npos);

@@ -37,9 +37,15 @@ TEST_F(StationTest, UnusableListsAreRefusedUntilAUsableOneIsChosen) {
                                    Path("good.scsv")};
   TStation& station = Start({Path("nine.scsv")});
   EXPECT_EQ(backend().open_dialogs.size(), 4u);
-  // The unreadable name is reported; the others are refused without a word.
-  ASSERT_EQ(backend().message_boxes.size(), 1u);
-  EXPECT_NE(backend().message_boxes[0].text.find("none.scsv"), std::string::npos);
+  // Each refused file is named with the reason before the dialog comes back.
+  ASSERT_EQ(backend().message_boxes.size(), 4u);
+  const char* const refused[] = {"nine.scsv", "short.scsv", "binary.scsv", "none.scsv"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(backend().message_boxes[i].text.find(Path(refused[i])), std::string::npos) << i;
+  }
+  EXPECT_NE(backend().message_boxes[0].text.find(" 8 "), std::string::npos);  // 8 records
+  EXPECT_NE(backend().message_boxes[1].text.find(" 8 "), std::string::npos);
+  EXPECT_EQ(backend().message_boxes[2].text.find(" 8 "), std::string::npos);  // not a list
   EXPECT_EQ(station.ListFileName, Path("good.scsv"));
   EXPECT_TRUE(station.Visible());
   EXPECT_EQ(station.dGrid1.RowCount(), 10);
@@ -99,11 +105,21 @@ TEST_F(StationTest, OpeningAnotherListAsksAboutChangesAndNoDiscardsThem) {
   TStation& station = Start({Path("first.scsv")});
   station.TargetLines[1] += ",X<1>";
   station.Save1->SetEnabled(true);
+  // Cancel (Esc) leaves everything as it was.
+  const std::vector<std::string> changed = station.TargetLines;
+  backend().open_dialog_answers = {Path("second.scsv")};
+  backend().message_box_answers = {ui::kIdCancel};
+  station.O1->Click();
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbYesNoCancel | ui::kMbIconQuestion);
+  EXPECT_TRUE(station.Save1->Enabled());
+  EXPECT_EQ(station.TargetLines, changed);
+  EXPECT_EQ(station.ListFileName, Path("first.scsv"));
+
   backend().open_dialog_answers = {Path("second.scsv")};
   backend().message_box_answers = {ui::kIdNo};
   station.O1->Click();
-  ASSERT_EQ(backend().message_boxes.size(), 1u);
-  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbYesNo | ui::kMbIconQuestion);
+  ASSERT_EQ(backend().message_boxes.size(), 2u);
   EXPECT_FALSE(station.Save1->Enabled());
   EXPECT_EQ(ReadFile(Path("first.scsv")), first);
   EXPECT_EQ(station.ListFileName, Path("second.scsv"));
@@ -216,10 +232,11 @@ TEST_F(FailedOpenTest, AFailedSaveOfTheChangesKeepsTheOpenListAndItsChanges) {
   WriteFile(Path("other.scsv"), ListText(12));
   chmod(Path("list.scsv").c_str(), 0444);
   backend().open_dialog_answers = {Path("other.scsv")};
-  backend().message_box_answers = {ui::kIdYes};
+  // Save: the write fails; not elsewhere; the changes are not given up either.
+  backend().message_box_answers = {ui::kIdYes, ui::kIdNo, ui::kIdNo};
   station.O1->Click();
   chmod(Path("list.scsv").c_str(), 0644);
-  ASSERT_EQ(backend().message_boxes.size(), 2u);  // the question, then the write error
+  ASSERT_EQ(backend().message_boxes.size(), 3u);
   EXPECT_NE(backend().message_boxes[1].text.find("list.scsv"), std::string::npos);
   EXPECT_TRUE(StateOf(station) == before);
 }

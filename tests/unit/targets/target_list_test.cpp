@@ -57,6 +57,28 @@ TEST(PrepareList, RepairsRecordsAndCountsWorkedOnes) {
   EXPECT_EQ(targets::SplitCommaText("1,a,,").size(), 3u);
 }
 
+// Lines that hold something but no record are reported by their line in the file, with
+// their text; blank lines go without a word. A record whose quote is never closed is kept
+// as it was read, even when it has fewer than 4 fields.
+TEST(PrepareList, ReportsUnreadLinesAndKeepsRecordsWithAnOpenQuote) {
+  Lines lines = MakeList(9);
+  lines.insert(lines.begin() + 2, {"", " \t ", "\"\"", "lonely", "1,\"open, quote", "2,a,\"b\"\"\"", "3,\"x\" \"y"});
+  const PreparedList list = PrepareList(lines);
+  EXPECT_EQ(list.unread_lines, (std::vector<size_t>{6}));
+  EXPECT_EQ(list.unread_texts, (Lines{"lonely"}));
+  EXPECT_EQ(list.open_quote_lines, (std::vector<size_t>{7, 9}));
+  EXPECT_EQ(list.records, 12u);
+  EXPECT_EQ(lines[2], "1,\"open, quote");
+  EXPECT_EQ(lines[3], "2,a,b\",");  // its quotes are closed: padded as before
+  EXPECT_EQ(lines[4], "3,\"x\" \"y");
+
+  for (const auto& [line, open] : std::vector<std::pair<std::string, bool>>{
+           {"a,\"b,c\",d", false}, {"a,b\"c,d", false}, {"  \"a\"\"b\"", false},
+           {"\"", true}, {"a,\"b\"\"", true}, {"a,\"\x82\"c", false}, {"a,\"\x82\"\"", true}}) {
+    EXPECT_EQ(targets::HasUnclosedQuote(line), open) << line;
+  }
+}
+
 TEST(PrepareList, RemovesManyBadRecordsKeepingTheOrder) {
   Lines lines = {kHeader};
   Lines expected = {kHeader};

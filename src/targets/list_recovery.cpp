@@ -1,0 +1,99 @@
+// The recovery copy of a list with unsaved changes: a program that ends unexpectedly must
+// not take the operator's edits with it. While Save1 is enabled the lines are written
+// beside the list ("<list>.recover") whenever they changed since the last copy; the copy
+// goes once the changes are saved or given up, and the next load of the list offers it
+// when it is still there.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/list_safety_texts.h"
+#include "app/station.h"
+#include "app/texts.h"
+#include "base/platform.h"
+#include "base/text_file.h"
+#include "targets/list_file_io.h"
+#include "targets/target_list.h"
+#include "ui/application.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// FNV-1a over the lines and their ends: cheap enough to run every second on 30000 lines.
+std::uint64_t HashOfLines(const std::vector<std::string>& lines) {
+  std::uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  };
+  for (const std::string& line : lines) {
+    for (const char byte : line) add(static_cast<unsigned char>(byte));
+    add('\n');
+  }
+  return hash | 1;  // never 0, which stands for "no copy"
+}
+
+}  // namespace
+
+void TStation::RecoverTimerTimer() {
+  if (!Save1->Enabled() || ListFileName.empty()) return;
+  const std::uint64_t hash = HashOfLines(TargetLines);
+  if (hash == recovery_hash_) return;
+  // A copy that cannot be written (a folder without rights) is tried again after the next
+  // change, not every second.
+  recovery_hash_ = hash;
+  WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
+}
+
+void TStation::RemoveRecoveryCopy() {
+  recovery_hash_ = 0;
+  if (ListFileName.empty()) return;
+  platform::RemoveFileQuietly(platform::PathFromCp932(targets::RecoveryFileName(ListFileName)));
+}
+
+bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
+  const std::string copy_name = targets::RecoveryFileName(list.file_name);
+  if (!FileExists(copy_name)) return false;
+  std::optional<targets::LoadedList> copy;
+  try {
+    copy = targets::LoadUsableList(copy_name);
+  } catch (const std::exception&) {
+    return false;  // unreadable: left where it is for the operator
+  }
+  if (!copy || copy->lines == list.lines) return false;
+  // Declined or stale, the copy is kept under a name of its own, so that the next copy of
+  // this list does not replace it.
+  std::string kept_name;
+  for (int n = 1; kept_name.empty() || FileExists(kept_name); ++n) {
+    kept_name = copy_name + std::to_string(n);
+  }
+  const auto keep_aside = [&] {
+    platform::MoveFileOver(platform::PathFromCp932(copy_name), platform::PathFromCp932(kept_name));
+  };
+  // A copy older than the list was overtaken by a later save (or an edit elsewhere).
+  std::error_code error;
+  const auto copy_time = std::filesystem::last_write_time(platform::PathFromCp932(copy_name), error);
+  const auto list_time = std::filesystem::last_write_time(platform::PathFromCp932(list.file_name), error);
+  if (!error && copy_time < list_time) {
+    keep_aside();
+    return false;
+  }
+  const int answer = ui::Application().ShowMessage(
+      list.file_name + app::kTextRecoveryQuestion + copy_name + app::kTextRecoveryQuestionTail +
+          kept_name,
+      app::kAppTitle, ui::kMbYesNo | ui::kMbIconQuestion);
+  if (answer != ui::kIdYes) {
+    keep_aside();
+    return false;
+  }
+  // What the file itself held (read in part, lines that could not be read) still counts
+  // for the next save into it; the rest comes from the copy.
+  list.lines = std::move(copy->lines);
+  targets::PreparedList& prepared = list.prepared;
+  prepared.WorkedCount = copy->prepared.WorkedCount;
+  prepared.ColumnTitles = copy->prepared.ColumnTitles;
+  prepared.AwardName = copy->prepared.AwardName;
+  prepared.AwardOptions = copy->prepared.AwardOptions;
+  prepared.start_date = copy->prepared.start_date;
+  return true;
+}

@@ -1,0 +1,233 @@
+// Unsaved changes through the real questions under Wine: Esc at the save question of an
+// open keeps everything; closing with a list cut short at a NUL never loses the changes
+// without an explicit "discard", whose default is No; a program killed after a change
+// offers the changes at the next start; Ctrl+O with the caret in the boxes above the grid
+// opens the dialog, and nothing there ends the program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "driver/app_process.h"
+#include "driver/controls.h"
+#include "driver/file_dialog.h"
+#include "driver/poll.h"
+#include "driver/test_folder.h"
+#include "driver/text_codec.h"
+#include "driver/top_windows.h"
+#include "program_test.h"
+
+namespace {
+
+using e2e::AppProcess;
+using e2e::MessageBoxView;
+using e2e::TestFolder;
+
+std::string ListText(const std::string& prefix, int records) {
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  // In reverse, so that the number sort changes the list.
+  for (int n = records; n >= 1; --n) text += prefix + std::to_string(n) + ",Name,10" + std::to_string(100 + n) + ",Place\r\n";
+  return text;
+}
+
+class ListSafetyTest : public e2e::ProgramTest {
+ protected:
+  std::unique_ptr<AppProcess> StartOn(const std::wstring& list) {
+    auto app = e2e::ProgramTest::Start(folder(), {folder().PathOf(list)});
+    app->WaitMainWindow();
+    return app;
+  }
+
+  // The next message box or dialog that is not `previous`.
+  static MessageBoxView NextBox(AppProcess& app, HWND previous) {
+    MessageBoxView box = app.WaitMessageBox();
+    e2e::WaitFor("a new box", [&] {
+      box = app.WaitMessageBox();
+      return box.handle() != previous;
+    });
+    return box;
+  }
+
+  // Sorts by number, which leaves the list changed (Save1 enabled).
+  static void Change(AppProcess& app) { app.PostCommand(app::kCmdN16); }
+
+  static bool IsDefault(const MessageBoxView& box, int id) {
+    return (GetWindowLongW(GetDlgItem(box.handle(), id), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
+  }
+};
+
+TEST_F(ListSafetyTest, EscAtTheOpenQuestionKeepsTheListAndItsChanges) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  folder.Write(L"b.scsv", ListText("B-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  app->PostCommand(app::kCmdO1);
+  const MessageBoxView dialog = app->WaitMessageBox();
+  e2e::EnterFileName(dialog.handle(), folder.PathOf(L"b.scsv"));
+  const MessageBoxView question = NextBox(*app, dialog.handle());
+  EXPECT_TRUE(question.HasButton(IDCANCEL));
+  // Esc, as the key reaches the box.
+  HWND focus = GetDlgItem(question.handle(), IDYES);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  e2e::WaitFor("the question gone", [&] { return !IsWindowVisible(question.handle()); });
+  EXPECT_TRUE(app->Caption().ends_with("a.scsv"));
+
+  // Still changed: closing asks, and Yes saves the sorted list into a.scsv.
+  app->Close();
+  const MessageBoxView close_question = NextBox(*app, question.handle());
+  close_question.Press(IDYES);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_NE(folder.Read(L"a.scsv"), ListText("A-", 12));
+  EXPECT_EQ(folder.Read(L"b.scsv"), ListText("B-", 12));
+}
+
+TEST_F(ListSafetyTest, ClosingWithACutListLosesNothingWithoutAnExplicitDiscard) {
+  TestFolder& folder = Install({});
+  const std::string bytes = ListText("A-", 12) + std::string("\0tail\r\n", 7);
+  folder.Write(L"a.scsv", bytes);
+  auto app = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView nul_warning = app->WaitMessageBox();
+  nul_warning.Press(IDOK);
+  app->WaitMainWindow();
+  Change(*app);
+
+  app->Close();
+  const MessageBoxView save = NextBox(*app, nul_warning.handle());
+  save.Press(IDYES);
+  const MessageBoxView keep_file = NextBox(*app, save.handle());
+  EXPECT_TRUE(IsDefault(keep_file, IDNO));
+  keep_file.Press(IDNO);
+  const MessageBoxView save_as = NextBox(*app, keep_file.handle());
+  save_as.Press(IDCANCEL);
+  const MessageBoxView discard = NextBox(*app, save_as.handle());
+  EXPECT_TRUE(IsDefault(discard, IDNO));
+  discard.Press(IDNO);
+  e2e::WaitFor("no box left", [&] { return !e2e::AnyDialogVisible(app->id()); });
+  EXPECT_FALSE(app->HasExited());
+  EXPECT_EQ(folder.Read(L"a.scsv"), bytes);
+
+  // The second time the changes go elsewhere, and the cut file stays as it was.
+  app->Close();
+  const MessageBoxView save2 = NextBox(*app, discard.handle());
+  save2.Press(IDYES);
+  const MessageBoxView keep_file2 = NextBox(*app, save2.handle());
+  keep_file2.Press(IDNO);
+  const MessageBoxView save_as2 = NextBox(*app, keep_file2.handle());
+  e2e::EnterFileName(save_as2.handle(), folder.PathOf(L"copy.scsv"));
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(folder.Read(L"a.scsv"), bytes);
+  const std::optional<std::string> copy = folder.Read(L"copy.scsv");
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_TRUE(copy->find("A-1,Name,10101,Place\r\nA-2,") != std::string::npos) << *copy;
+}
+
+// A program that ends without a word keeps the operator's changes: the recovery copy is
+// written within moments of the change, and the next start offers it.
+TEST_F(ListSafetyTest, ChangesOutliveAProgramThatEndsUnexpectedly) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_NE(*copy, ListText("A-", 12));
+
+  auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView offer = again->WaitMessageBox();
+  EXPECT_NE(offer.Text().find("a.scsv.recover"), std::string::npos) << offer.Text();
+  offer.Press(IDYES);
+  again->WaitMainWindow();
+  again->Close();
+  const MessageBoxView question = NextBox(*again, offer.handle());
+  question.Press(IDYES);
+  EXPECT_EQ(again->WaitExit(), 0u);
+  EXPECT_EQ(folder.Read(L"a.scsv"), copy);
+  EXPECT_FALSE(folder.Read(L"a.scsv.recover").has_value());
+}
+
+// Ctrl+O while the caret is in the search box (Edit1) or in the line above the grid
+// (Edit2, read-only and in edit mode): the open dialog comes up; Cancel closes it, and a
+// second Ctrl+O after a click does the same. The program is still there with its changes
+// at the end.
+class CtrlOTest : public ListSafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CtrlOTest, OpensTheDialogEachTime) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  HWND window = app->WaitMainWindow();
+  HWND box = nullptr;
+  if (GetParam() == 0) {
+    app->PostCommand(app::kCmdFind1);
+    HWND search = nullptr;
+    e2e::WaitFor("the search box", [&] {
+      search = e2e::FindDescendant(window, L"Button", L"\u691c\u7d22");
+      return search != nullptr && IsWindowVisible(search);
+    });
+    box = FindWindowExW(search, nullptr, L"Edit", nullptr);
+  } else {
+    if (GetParam() == 2) app->PostCommand(app::kCmdN5);
+    HWND panel = FindWindowExW(window, nullptr, L"Static", nullptr);
+    box = panel ? FindWindowExW(panel, nullptr, L"Edit", nullptr) : nullptr;
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+  ASSERT_NE(box, nullptr);
+
+  // Ctrl held in the program's input state, O posted to the box as the keyboard would.
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  const DWORD program_thread = GetWindowThreadProcessId(window, nullptr);
+  ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), program_thread, TRUE));
+  auto ctrl = [](bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    for (int key : {VK_CONTROL, VK_LCONTROL}) keys[key] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+  };
+  HWND previous = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ctrl(true);
+    PostMessageW(box, WM_KEYDOWN, 'O', 0x00180001);
+    PostMessageW(box, WM_KEYUP, 'O', 0xC0180001);
+    const MessageBoxView dialog = NextBox(*app, previous);
+    ctrl(false);
+    previous = dialog.handle();
+    // Owned by the main window, so that it is never hidden behind it.
+    EXPECT_EQ(GetWindow(dialog.handle(), GW_OWNER), window);
+    EXPECT_EQ(dialog.Caption(), "\xe9\x81\x93\xe3\x81\xae\xe9\xa7\x85\xe3\x83\x95\xe3\x82\xa1"
+                                "\xe3\x82\xa4\xe3\x83\xab\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x8f");  // 道の駅ファイルを開く
+    dialog.Press(IDCANCEL);
+    e2e::WaitFor("the dialog gone", [&] { return !e2e::AnyDialogVisible(app->id()); });
+    EXPECT_FALSE(app->HasExited());
+    // A click into the box, as before the second Ctrl+O of the report.
+    PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+  AttachThreadInput(GetCurrentThreadId(), program_thread, FALSE);
+
+  app->Close();
+  const MessageBoxView question = NextBox(*app, previous);
+  question.Press(IDYES);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_NE(folder.Read(L"a.scsv"), ListText("A-", 12));
+}
+
+// 0: the search box; 1: the line above the grid; 2: the same in edit mode.
+INSTANTIATE_TEST_SUITE_P(Boxes, CtrlOTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
