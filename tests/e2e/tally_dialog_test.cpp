@@ -197,6 +197,14 @@ TEST_F(TallyDialogTest, TheDialogsTooltipHoldsTheHints) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(font_buttons, expected);
 
+  // The mouse resting on a font button shows its hint, for a person to look at.
+  RECT button{};
+  GetWindowRect(expected.front(), &button);
+  SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  EXPECT_TRUE(e2e::PollUntil([&] { return IsWindowVisible(tooltip) != 0; }, e2e::Timeout{5000}))
+      << "the hint did not show";
+  EXPECT_TRUE(e2e::SavePicture(dialog, L"TallyDialogTest-hint.bmp"));
+
   CloseWith(dialog, kCloseCaption);
 }
 
