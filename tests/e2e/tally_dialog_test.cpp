@@ -197,13 +197,17 @@ TEST_F(TallyDialogTest, TheDialogsTooltipHoldsTheHints) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(font_buttons, expected);
 
-  // The mouse resting on a font button shows its hint, for a person to look at.
+  // The mouse resting on a font button shows its hint, for a person to look at. The mouse
+  // goes back afterwards: the screen is the next test's too.
+  POINT mouse{};
+  GetCursorPos(&mouse);
   RECT button{};
   GetWindowRect(expected.front(), &button);
   SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
   EXPECT_TRUE(e2e::PollUntil([&] { return IsWindowVisible(tooltip) != 0; }, e2e::Timeout{5000}))
       << "the hint did not show";
   EXPECT_TRUE(e2e::SavePicture(dialog, L"TallyDialogTest-hint.bmp"));
+  SetCursorPos(mouse.x, mouse.y);
 
   CloseWith(dialog, kCloseCaption);
 }
