@@ -46,7 +46,11 @@ WidgetId HeadlessBackend::CreateWidget(ui::WidgetKind kind, WidgetId parent, ui:
 }
 
 void HeadlessBackend::DestroyWidget(WidgetId id) { widgets_.erase(id); }
-void HeadlessBackend::SetText(WidgetId id, std::string_view text) { At(id).text = text; }
+void HeadlessBackend::SetText(WidgetId id, std::string_view text) {
+  WidgetState& state = At(id);
+  state.text = text;
+  state.anchor = state.caret = 0;
+}
 std::string HeadlessBackend::GetText(WidgetId id) { return At(id).text; }
 void HeadlessBackend::SetEnabled(WidgetId id, bool enabled) { At(id).enabled = enabled; }
 bool HeadlessBackend::GetEnabled(WidgetId id) { return At(id).enabled; }
@@ -157,7 +161,23 @@ void HeadlessBackend::SetItemIndex(WidgetId combo, int index) {
 int HeadlessBackend::GetItemIndex(WidgetId combo) { return At(combo).item_index; }
 void HeadlessBackend::SetReadOnly(WidgetId edit, bool read_only) { At(edit).read_only = read_only; }
 
-void HeadlessBackend::SetCaret(WidgetId edit, int offset) { At(edit).caret = offset; }
+void HeadlessBackend::SetCaret(WidgetId edit, int offset) { PlaceCaret(edit, offset); }
+
+void HeadlessBackend::PlaceCaret(WidgetId edit, int anchor, int caret) {
+  WidgetState& state = At(edit);
+  const int length = static_cast<int>(state.text.size());
+  state.anchor = std::clamp(anchor, 0, length);
+  state.caret = std::clamp(caret, 0, length);
+}
+
+ui::TextSelection HeadlessBackend::GetSelection(WidgetId edit) {
+  const WidgetState& state = At(edit);
+  return {std::min(state.anchor, state.caret), std::max(state.anchor, state.caret)};
+}
+
+void HeadlessBackend::SetSelection(WidgetId edit, ui::TextSelection selection) {
+  PlaceCaret(edit, selection.start, selection.end);
+}
 
 void HeadlessBackend::SetProgress(WidgetId bar, int max, int position) {
   At(bar).progress_max = max;

@@ -48,7 +48,12 @@ class HeadlessBackend : public ui::Backend {
     std::vector<std::string> items;
     int item_index = -1;
     bool read_only = false;
+    // An edit's selection runs from `anchor` to `caret` (either way round); both are
+    // equal for a bare caret. Setting the text puts the caret at the start, as in Windows.
+    int anchor = 0;
     int caret = 0;
+    std::string hint;
+    bool input_method_enabled = true;
     std::vector<int> panel_widths;
     std::vector<std::string> panel_texts;
     ui::GridModel* grid = nullptr;
@@ -100,6 +105,10 @@ class HeadlessBackend : public ui::Backend {
   ui::Widget* FindCommand(int command) const;
   // Dispatches an event to a widget as the window system would.
   void Fire(ui::WidgetId id, ui::EventKind kind);
+  // What a click into an edit (or a drag over its text) leaves: the selection from
+  // `anchor` to `caret`, byte offsets clamped to the text.
+  void PlaceCaret(ui::WidgetId edit, int anchor, int caret);
+  void PlaceCaret(ui::WidgetId edit, int caret) { PlaceCaret(edit, caret, caret); }
 
   ui::WidgetId CreateWidget(ui::WidgetKind kind, ui::WidgetId parent, ui::Widget& owner,
                             std::string_view class_name) override;
@@ -173,6 +182,12 @@ class HeadlessBackend : public ui::Backend {
   void SetCursor(ui::Cursor value) override { cursor = value; }
   bool ShellOpen(std::string_view target) override;
   void Beep() override { ++beeps; }
+  ui::TextSelection GetSelection(ui::WidgetId edit) override;
+  void SetSelection(ui::WidgetId edit, ui::TextSelection selection) override;
+  void SetHint(ui::WidgetId id, std::string_view hint) override { At(id).hint = hint; }
+  void SetInputMethodEnabled(ui::WidgetId id, bool enabled) override {
+    At(id).input_method_enabled = enabled;
+  }
 
  private:
 

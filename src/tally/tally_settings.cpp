@@ -86,23 +86,23 @@ int TallySettings::BandBits() const {
   return bits;
 }
 
-void TallySettings::SetBandBoxes(uint32_t boxes) {
-  // No band box set (also a value holding only the Check17/Check18 bits) means all bands,
-  // which is what the tally counts then.
-  bands = (boxes & kBandBoxBits) != 0 ? boxes & kBandBoxBits : kAllBands;
-}
+void TallySettings::SetBandBoxes(uint32_t boxes) { bands = boxes & kBandBoxBits; }
 
 void TallySettings::SetBandBits(int bits) {
+  if (bits == 0) bits = static_cast<int>(kAllBands);
   SetBandBoxes(static_cast<uint32_t>(bits));
   excel_table = (bits & kExcelTableBit) != 0;
   no_duplicates = (bits & kNoDuplicatesBit) != 0;
 }
+
+uint32_t TallySettings::BandMask() const { return bands != 0 ? bands : kAllBands; }
 
 TallySettings LoadTallySettings(const TKrxIni& store) {
   TallySettings settings;
   settings.SetRmksBits(store.ReadInteger(kSection, "Rmks", settings.RmksBits()));
   settings.SetBandBits(store.ReadInteger(kSection, "Band", 0));
   settings.start_record = std::max(1, store.ReadInteger(kSection, "Rec", settings.start_record));
+  settings.start_record_text = std::to_string(settings.start_record);
   const std::string date = store.ReadString(kSection, "Date", settings.start_date);
   // A damaged value would reach the date comparison of every record.
   if (IsStartDate(date)) settings.start_date = date;
@@ -121,7 +121,7 @@ void SaveTallySettings(const TallySettings& settings, TKrxIni& store, bool with_
   store.WriteInteger(kSection, "Rmks", settings.RmksBits());
   store.WriteOrDelete(kSection, "Mode", settings.ModeFilter);
   store.WriteInteger(kSection, "Band", settings.BandBits());
-  store.WriteString(kSection, "Rec", std::to_string(settings.start_record));
+  store.WriteString(kSection, "Rec", settings.start_record_text);
   for (int slot = 0; slot < kAwardKeywordSlots; ++slot) {
     store.WriteOrDelete(kSection, AwardKey(slot), settings.AwdKeywords[static_cast<size_t>(slot)]);
   }
@@ -150,7 +150,7 @@ bool IsStartDate(std::string_view text) {
 }
 
 std::string StartDateFor(const TallySettings& settings, std::string_view list_start_date) {
-  if (IsStartDate(list_start_date)) return std::string(list_start_date);
+  if (list_start_date.size() == kStartDateBytes) return std::string(list_start_date);
   return IsStartDate(settings.start_date) ? settings.start_date : std::string(kNoStartDate);
 }
 
@@ -172,7 +172,7 @@ TallyOptions MakeTallyOptions(const TallySettings& settings, const AwardState& a
   options.CfmChars = settings.CfmChars;
   options.start_date = StartDateFor(settings, award.ListStartDate);
   options.start_record = settings.start_record;
-  options.band_mask = settings.bands;
+  options.band_mask = settings.BandMask();
   options.portable = settings.Portable();
   options.remarks = settings.Remarks();
   options.ModeFilter = settings.ModeFilter;

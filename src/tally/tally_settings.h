@@ -50,11 +50,12 @@ struct TallySettings {
   bool fixed_only = false;        // KoteiChk grayed; wins over portable_only
 
   // "Band": bits 0..15 the band boxes, 16 and 17 the two check boxes below them.
-  uint32_t bands = kAllBands;  // bit n-1 for Check n; no band box set means all bands
+  uint32_t bands = kAllBands;  // bit n-1 for Check n; none set is all bands to the tally
   bool excel_table = false;    // Check17
   bool no_duplicates = false;  // Check18
 
-  int32_t start_record = 1;                // "Rec"
+  int32_t start_record = 1;                // "Rec" as a number
+  std::string start_record_text = "1";     // "Rec" as written: Spin1's text
   std::string start_date = kNoStartDate;   // "Date", yy/mm/dd
   std::string ModeFilter;                  // "Mode"
   std::string GiveUpMarks;                 // "Akiram", trimmed
@@ -77,10 +78,15 @@ struct TallySettings {
   // The values as the settings file holds them.
   int RmksBits() const;
   void SetRmksBits(int bits);
-  // The band boxes' bits; none set means all bands.
+  // The band boxes' bits as they are checked (none checked is kept as none).
   void SetBandBoxes(uint32_t boxes);
   int BandBits() const;
+  // "Band" as read: 0 (also a missing key) is AllBand; any other value sets exactly the
+  // boxes whose bits it holds, so that one holding only the Check17/Check18 bits shows no
+  // band box and is written back as it was.
   void SetBandBits(int bits);
+  // The band mask the tally uses: no band box set counts all bands.
+  uint32_t BandMask() const;
 };
 
 // One option bit of "Rmks" and the field it keeps.
@@ -116,8 +122,9 @@ std::string AwardKeywordOf(std::string_view text);
 std::string BracketText(std::string_view text);
 // "yy/mm/dd": the only form the tally's date comparison understands.
 bool IsStartDate(std::string_view text);
-// The start date the tally uses: the list's own (header field 6) when it is a date,
-// else the saved one.
+// The start date the dialog shows and the tally uses: the list's own (header field 6) when
+// it is exactly 8 bytes long, else the saved one. A list's field of 8 bytes that is no
+// date sets no lower bound (the date comparison takes it as "no date").
 std::string StartDateFor(const TallySettings& settings, std::string_view list_start_date);
 // The mode filter as it is kept: a..z as A..Z (double-byte characters left whole).
 std::string ModeFilterOf(std::string_view text);

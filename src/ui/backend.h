@@ -144,6 +144,15 @@ class Backend {
   virtual bool TakesInput(WidgetId form) = 0;
   // An HTTP client for `slot` (0 or 1): WinInet in the program, the test's fake headless.
   virtual std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) = 0;
+
+  // Edits: the selection (or the bare caret) as the user left it, and a new one.
+  virtual TextSelection GetSelection(WidgetId edit) = 0;
+  virtual void SetSelection(WidgetId edit, TextSelection selection) = 0;
+  // The hint (tooltip) shown while the mouse rests on the control; empty for none.
+  virtual void SetHint(WidgetId id, std::string_view hint) = 0;
+  // Whether the control takes input through the input method at all; a box for letters,
+  // digits and signs only has none, so that typing there never composes Japanese.
+  virtual void SetInputMethodEnabled(WidgetId id, bool enabled) = 0;
 };
 
 }  // namespace ui

@@ -20,6 +20,17 @@ int TWinControl::TextHeight(std::string_view text) const {
   return backend().TextHeight(Id(), text);
 }
 void TWinControl::SetFocus() { backend().SetFocus(Id()); }
+
+void TWinControl::SetHint(std::string_view hint) {
+  hint_ = hint;
+  backend().SetHint(Id(), hint);
+}
+
+void TWinControl::SetInputMethodEnabled(bool enabled) {
+  input_method_enabled_ = enabled;
+  backend().SetInputMethodEnabled(Id(), enabled);
+}
+
 void TWinControl::Invalidate() { backend().Invalidate(Id()); }
 
 TForm* TWinControl::OwningForm() const {
@@ -120,6 +131,8 @@ void TProgressBar::SetPosition(int position) {
 
 void TEdit::SetReadOnly(bool read_only) { backend().SetReadOnly(Id(), read_only); }
 void TEdit::SetCaret(int offset) { backend().SetCaret(Id(), offset); }
+TextSelection TEdit::Selection() const { return backend().GetSelection(Id()); }
+void TEdit::SetSelection(TextSelection selection) { backend().SetSelection(Id(), selection); }
 
 std::vector<std::string> TComboBox::Items() const { return backend().GetItems(Id()); }
 void TComboBox::SetItems(const std::vector<std::string>& items) { backend().SetItems(Id(), items); }

@@ -37,6 +37,12 @@ class TWinControl : public Widget {
   int TextHeight(std::string_view text) const;
   void SetFocus();
   void Invalidate();
+  // The hint shown while the mouse rests on the control.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string_view hint);
+  // Off for boxes that take only letters, digits and signs: no input method at all.
+  bool InputMethodEnabled() const { return input_method_enabled_; }
+  void SetInputMethodEnabled(bool enabled);
 
  protected:
   void HandleEvent(Event& event) override;
@@ -48,6 +54,8 @@ class TWinControl : public Widget {
   bool TabKey(const Event& event);
 
   Font font_;
+  std::string hint_;
+  bool input_method_enabled_ = true;
 };
 
 class TButton : public TWinControl {
@@ -83,6 +91,9 @@ class TEdit : public TWinControl {
   void SetReadOnly(bool read_only);
   // Puts the caret before byte `offset` of the text.
   void SetCaret(int offset);
+  // What the user has selected, or where the caret is, as byte offsets.
+  TextSelection Selection() const;
+  void SetSelection(TextSelection selection);
 
  protected:
   TEdit(WidgetKind kind, Widget& parent) : TWinControl(kind, parent) {}

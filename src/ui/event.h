@@ -30,6 +30,7 @@ enum class EventKind {
   kDrawCell,    // `col`, `row`, `rect`, `selected`, `canvas`
   kCopyData,    // `copy_data`: a block another program sent the form
   kAppDeactivate,  // another program's window became active
+  kCancelKey,   // Esc in a form shown as a dialog
 };
 
 class Canvas;

@@ -76,6 +76,11 @@ void TForm::HandleEvent(Event& event) {
     case EventKind::kCloseQuery:
       event.accept = Close();
       break;
+    case EventKind::kCancelKey:
+      if (CancelButton != nullptr && CancelButton->Enabled() && CancelButton->Visible()) {
+        CancelButton->Click();
+      }
+      break;
     case EventKind::kActivate:
       if (OnActivate) OnActivate();
       break;

@@ -12,6 +12,7 @@
 
 namespace ui {
 
+class TButton;
 class TWinControl;
 
 class TForm : public Widget {
@@ -54,6 +55,8 @@ class TForm : public Widget {
   // The controls that Tab and Shift+Tab go through, in order. A form shown as a dialog
   // leaves it empty: the window system's dialog keys do that job there.
   std::vector<TWinControl*> TabOrder;
+  // The button that Esc clicks while the form is shown as a dialog; none when null.
+  TButton* CancelButton = nullptr;
   // Focuses the next (or previous) enabled, visible control of TabOrder after `from`;
   // false when `from` is not in it.
   bool SelectNext(const TWinControl& from, bool forward);

@@ -47,4 +47,12 @@ enum class WidgetKind {
 // Check state of check boxes and radio buttons (a three-state box can be greyed).
 enum class CheckState { kUnchecked = 0, kChecked = 1, kGrayed = 2 };
 
+// The selected text of an edit box as byte offsets into its text: `start` <= `end`, and
+// both equal for a bare caret.
+struct TextSelection {
+  int start = 0;
+  int end = 0;
+  bool operator==(const TextSelection&) const = default;
+};
+
 }  // namespace ui

@@ -794,6 +794,11 @@ LRESULT Win32Backend::HandleFormMessage(ui::WidgetId id, HWND hwnd, UINT message
       return 0;
     case WM_COMMAND: {
       if (lparam == 0) {
+        // Esc in a dialog: IsDialogMessage sends IDCANCEL (no menu item has that id).
+        if (LOWORD(wparam) == IDCANCEL && HIWORD(wparam) == 0) {
+          Fire(id, ui::EventKind::kCancelKey);
+          return 0;
+        }
         if (ui::WidgetId item = FindCommand(LOWORD(wparam))) Fire(item, ui::EventKind::kClick);
         return 0;
       }

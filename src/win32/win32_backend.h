@@ -86,6 +86,10 @@ class Win32Backend : public ui::Backend {
   bool IsKeyPressedNow(int virtual_key) override;
   bool TakesInput(ui::WidgetId form) override;
   std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) override;
+  ui::TextSelection GetSelection(ui::WidgetId edit) override;
+  void SetSelection(ui::WidgetId edit, ui::TextSelection selection) override;
+  void SetHint(ui::WidgetId id, std::string_view hint) override;
+  void SetInputMethodEnabled(ui::WidgetId id, bool enabled) override;
 
  private:
   struct Entry {
@@ -108,6 +112,7 @@ class Win32Backend : public ui::Backend {
     SIZE min_client{0, 0};  // forms: the smallest client area
     HWND buddy = nullptr;   // spin edits: their up-down arrows
     int progress_max = -1;  // the range a progress bar was last given
+    HWND tooltip = nullptr;  // forms: the hints of their controls, made with the first
   };
 
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -103,12 +103,84 @@ int Win32Backend::GetItemIndex(ui::WidgetId combo) {
   return static_cast<int>(SendMessageW(At(combo).hwnd, CB_GETCURSEL, 0, 0));
 }
 
-void Win32Backend::SetCaret(ui::WidgetId edit, int offset) {
-  // The edit counts UTF-16 units; the program counts code page 932 bytes.
-  const std::string text = GetText(edit);
-  const size_t bytes = std::min(text.size(), static_cast<size_t>(std::max(offset, 0)));
-  const auto position = static_cast<WPARAM>(Wide(std::string_view(text).substr(0, bytes)).size());
-  SendMessageW(At(edit).hwnd, EM_SETSEL, position, static_cast<LPARAM>(position));
+namespace {
+
+std::wstring WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+// The edit counts UTF-16 units; the program counts code page 932 bytes.
+int BytesBefore(const std::wstring& text, DWORD units) {
+  return static_cast<int>(Narrow(std::wstring_view(text).substr(0, std::min<size_t>(units, text.size()))).size());
+}
+
+WPARAM UnitsBefore(const std::wstring& text, int bytes) {
+  const std::string narrow = Narrow(text);
+  const size_t count = std::min(narrow.size(), static_cast<size_t>(std::max(bytes, 0)));
+  return static_cast<WPARAM>(Wide(std::string_view(narrow).substr(0, count)).size());
+}
+
+}  // namespace
+
+void Win32Backend::SetCaret(ui::WidgetId edit, int offset) { SetSelection(edit, {offset, offset}); }
+
+ui::TextSelection Win32Backend::GetSelection(ui::WidgetId edit) {
+  HWND hwnd = At(edit).hwnd;
+  if (hwnd == nullptr) return {};
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring text = WindowTextOf(hwnd);
+  const int first = BytesBefore(text, std::min(start, end));
+  const int last = BytesBefore(text, std::max(start, end));
+  return {first, last};
+}
+
+void Win32Backend::SetSelection(ui::WidgetId edit, ui::TextSelection selection) {
+  HWND hwnd = At(edit).hwnd;
+  if (hwnd == nullptr) return;
+  const std::wstring text = WindowTextOf(hwnd);
+  SendMessageW(hwnd, EM_SETSEL, UnitsBefore(text, selection.start),
+               static_cast<LPARAM>(UnitsBefore(text, selection.end)));
+}
+
+// The hints of a form's controls live in one tooltip control owned by the form, made
+// when the first hint is given. The tooltip watches the control's mouse messages itself.
+void Win32Backend::SetHint(ui::WidgetId id, std::string_view hint) {
+  HWND control = At(id).hwnd;
+  const ui::WidgetId form = FormOf(id);
+  if (control == nullptr || form == 0 || form == id) return;
+  Entry& form_entry = At(form);
+  if (form_entry.tooltip == nullptr) {
+    if (hint.empty()) return;
+    form_entry.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                         form_entry.hwnd, nullptr, instance_, nullptr);
+    if (form_entry.tooltip == nullptr) return;
+    SendMessageW(form_entry.tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageW(form_entry.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (hint.empty()) return;
+  std::wstring text = Wide(hint);
+  tool.lpszText = text.data();
+  SendMessageW(form_entry.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Without an input context the window takes keys as they are typed: no composition,
+// whatever state the input method was left in by another window.
+void Win32Backend::SetInputMethodEnabled(ui::WidgetId id, bool enabled) {
+  HWND hwnd = At(id).hwnd;
+  if (hwnd == nullptr) return;
+  ImmAssociateContextEx(hwnd, nullptr, enabled ? IACE_DEFAULT : 0);
 }
 
 void Win32Backend::SetProgress(ui::WidgetId bar, int max, int position) {

@@ -50,6 +50,7 @@ class TSorvaB : public ui::TForm {
   ui::TEdit Edit5{*this};  // start date
   ui::TButton Button1{*this};
   ui::TButton BitBtn1{*this};
+  ui::TButton BitBtn2{*this};  // cancel: closes without keeping what was changed
   ui::TButton Speed1{*this};
   ui::TButton Speed2{*this};
 
@@ -94,6 +95,9 @@ class TSorvaB : public ui::TForm {
 
   // Controls (tally/dialog/sorva_b_controls.cpp, tally/dialog/sorva_b_fonts.cpp).
   void BitBtn1Click(ui::Widget& sender);
+  // Cancel, also Esc: the settings go back to what the dialog showed when it opened (or
+  // when a tally last ran from it), and the dialog closes without writing them.
+  void BitBtn2Click(ui::Widget& sender);
   // Both font buttons; the sender's Tag tells which font (1 the window's, 0 the list's).
   void Speed1Click(ui::Widget& sender);
   void KoteiChkClick(ui::Widget& sender);
@@ -103,7 +107,6 @@ class TSorvaB : public ui::TForm {
   void BracketKeyPress(ui::Widget& sender, int& key);  // Edit2 and Edit3
   void Spin1KeyPress(ui::Widget& sender, int& key);
   void Edit5KeyPress(ui::Widget& sender, int& key);
-  void Spin1KeyDown(ui::Widget& sender, int& key, unsigned shift);
   void Edit5KeyDown(ui::Widget& sender, int& key, unsigned shift);
   void RefreshKoteiCaption();
   // KoteiChk's state and caption for a portable choice, and the choice it shows.
@@ -119,8 +122,12 @@ class TSorvaB : public ui::TForm {
   void ConnectEvents();
   // Every control of the dialog, for what they all get (the font, the help key).
   std::vector<ui::TWinControl*> Controls();
+  // The settings into the controls: at every show and when a change is cancelled.
+  void ShowSettings();
   // The controls into the settings: by the close handler and before every tally.
   void TakeSettings();
+  // What Cancel goes back to: the settings as shown now.
+  void KeepAsOpened();
   // Whether the list in use carries a start date of its own (which Edit5 then shows).
   bool ListHasStartDate() const;
 
@@ -128,9 +135,10 @@ class TSorvaB : public ui::TForm {
   tally::TallySettings& settings_;
   tally::AwardState& award_;
 
-  // The caret of the two boxes that are typed over. The component layer does not report
-  // an edit box's caret, so the dialog follows it: the start of the text when the box is
-  // entered, moved by the arrow, Home and End keys and by what the filters insert.
-  int spin1_caret_ = 0;
-  int edit5_caret_ = 0;
+  // What Cancel restores: the settings and the start-minimised box as the dialog opened
+  // (or as the last tally from it took them: its marks in the list were made with them).
+  tally::TallySettings opened_settings_;
+  bool opened_minimised_ = false;
+  bool tallied_ = false;  // a tally ran from this showing: Cancel still keeps its settings
+  bool cancelling_ = false;
 };

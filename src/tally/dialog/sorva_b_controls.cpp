@@ -14,27 +14,6 @@ namespace {
 
 constexpr int kAllBandsCheck = 16;
 
-// Follows the caret of a typed-over box on the keys that move it.
-void MoveCaret(int key, const std::string& text, int& caret) {
-  const int length = static_cast<int>(text.size());
-  switch (key) {
-    case ui::kVkLeft:
-      caret = std::max(0, std::min(caret, length) - 1);
-      break;
-    case ui::kVkRight:
-      caret = std::min(length, caret + 1);
-      break;
-    case ui::kVkHome:
-      caret = 0;
-      break;
-    case ui::kVkEnd:
-      caret = length;
-      break;
-    default:
-      break;
-  }
-}
-
 // KoteiChk's three states are the three portable choices, each with its caption.
 struct KoteiLook {
   tally::PortableChoice choice;
@@ -47,19 +26,26 @@ constexpr KoteiLook kKoteiLooks[] = {
     {tally::PortableChoice::kFixedOnly, ui::CheckState::kGrayed, tally::dialog_texts::kFixedOnly},
 };
 
-// A typed-over box: the key goes through `type`, the box shows the result and the caret.
-void TypeOver(ui::TEdit& box, int& caret, int& key, void (*type)(tally::CaretText&, int)) {
-  tally::CaretText typed{box.Text(), caret};
+// A typed-over box: the key goes through `type` at the caret or selection the user left,
+// and the box shows the result with the caret after what was typed.
+void TypeOver(ui::TEdit& box, int& key, void (*type)(tally::CaretText&, int)) {
+  const ui::TextSelection selection = box.Selection();
+  tally::CaretText typed{box.Text(), selection.start, selection.end - selection.start};
   type(typed, key);
   key = 0;
   if (typed.text != box.Text()) box.SetText(typed.text);
-  caret = typed.caret;
-  box.SetCaret(typed.caret);  // setting the text put the visible caret at the start
+  box.SetCaret(typed.caret);  // setting the text put the caret at the start
 }
 
 }  // namespace
 
 void TSorvaB::BitBtn1Click(ui::Widget&) { Close(); }
+
+void TSorvaB::BitBtn2Click(ui::Widget&) {
+  cancelling_ = true;
+  Close();
+  cancelling_ = false;
+}
 
 void TSorvaB::RefreshKoteiCaption() {
   for (const KoteiLook& look : kKoteiLooks) {
@@ -107,21 +93,11 @@ void TSorvaB::BracketKeyPress(ui::Widget&, int& key) {
   if (!tally::BracketKeyAllowed(key)) key = 0;
 }
 
-void TSorvaB::Spin1KeyPress(ui::Widget&, int& key) {
-  TypeOver(Spin1, spin1_caret_, key, tally::TypeStartRecordKey);
-}
+void TSorvaB::Spin1KeyPress(ui::Widget&, int& key) { TypeOver(Spin1, key, tally::TypeStartRecordKey); }
 
-void TSorvaB::Edit5KeyPress(ui::Widget&, int& key) {
-  TypeOver(Edit5, edit5_caret_, key, tally::TypeStartDateKey);
-}
-
-void TSorvaB::Spin1KeyDown(ui::Widget&, int& key, unsigned) { MoveCaret(key, Spin1.Text(), spin1_caret_); }
+void TSorvaB::Edit5KeyPress(ui::Widget&, int& key) { TypeOver(Edit5, key, tally::TypeStartDateKey); }
 
 // Delete would break the yy/mm/dd form.
 void TSorvaB::Edit5KeyDown(ui::Widget&, int& key, unsigned) {
-  if (key == ui::kVkDelete) {
-    key = 0;
-    return;
-  }
-  MoveCaret(key, Edit5.Text(), edit5_caret_);
+  if (key == ui::kVkDelete) key = 0;
 }

@@ -25,6 +25,8 @@ void TSorvaB::ConnectEvents() {
 
   Button1.OnClick = [this](ui::Widget& sender) { Button1Click(sender); };
   BitBtn1.OnClick = [this](ui::Widget& sender) { BitBtn1Click(sender); };
+  BitBtn2.OnClick = [this](ui::Widget& sender) { BitBtn2Click(sender); };
+  CancelButton = &BitBtn2;
   Speed1.OnClick = [this](ui::Widget& sender) { Speed1Click(sender); };
   Speed2.OnClick = [this](ui::Widget& sender) { Speed1Click(sender); };
   KoteiChk.OnClick = [this](ui::Widget& sender) { KoteiChkClick(sender); };
@@ -37,8 +39,6 @@ void TSorvaB::ConnectEvents() {
   Edit3.OnKeyPress = [this](ui::Widget& sender, int& key) { BracketKeyPress(sender, key); };
   Spin1.OnKeyPress = [this](ui::Widget& sender, int& key) { Spin1KeyPress(sender, key); };
   Edit5.OnKeyPress = [this](ui::Widget& sender, int& key) { Edit5KeyPress(sender, key); };
-  Spin1.OnEnter = [this](ui::Widget&) { spin1_caret_ = 0; };
-  Edit5.OnEnter = [this](ui::Widget&) { edit5_caret_ = 0; };
 
   // The dialog sees keys first: F1 opens the help from any of its controls.
   for (ui::TWinControl* control : Controls()) {
@@ -48,7 +48,6 @@ void TSorvaB::ConnectEvents() {
         if (station_.Help1) station_.Help1->Click();
         return;
       }
-      if (control == &Spin1) Spin1KeyDown(sender, key, shift);
       if (control == &Edit5) Edit5KeyDown(sender, key, shift);
     };
   }

@@ -55,16 +55,22 @@ bool BracketKeyAllowed(int key) {
 int UpperCaseKey(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 void TypeStartRecordKey(CaretText& box, int key) {
+  const bool digit = IsDigitKey(key);
+  if (!digit && key != kKeyBackspace) return;
   size_t caret = static_cast<size_t>(Clamp(box.caret, box.text));
-  if (IsDigitKey(key)) {
+  const size_t end = static_cast<size_t>(Clamp(box.caret + std::max(box.selected, 0), box.text));
+  if (end > caret) {
+    box.text.erase(caret, end - caret);  // the selection is what the key replaces or deletes
+  } else if (digit) {
     EraseCharAt(box.text, caret);
-    box.text.insert(caret, 1, static_cast<char>(key));
-    box.caret = static_cast<int>(caret) + 1;
-  } else if (key == kKeyBackspace && caret > 0) {
+  } else if (caret > 0) {
     const size_t start = PreviousCharStart(box.text, caret);
     box.text.erase(start, caret - start);
-    box.caret = static_cast<int>(start);
+    caret = start;
   }
+  if (digit) box.text.insert(caret++, 1, static_cast<char>(key));
+  box.caret = static_cast<int>(caret);
+  box.selected = 0;
 }
 
 void TypeStartDateKey(CaretText& box, int key) {
@@ -78,6 +84,7 @@ void TypeStartDateKey(CaretText& box, int key) {
   caret = Clamp(caret, box.text);
   box.text.insert(static_cast<size_t>(caret), 1, static_cast<char>(key));
   box.caret = caret + 1;
+  box.selected = 0;
 }
 
 }  // namespace tally

@@ -9,10 +9,12 @@
 
 namespace tally {
 
-// An edit box's text and its caret (a byte offset, 0 = before the first character).
+// An edit box's text, its caret (a byte offset, 0 = before the first character) and the
+// bytes selected after the caret. The caret is where the user put it: a key acts there.
 struct CaretText {
   std::string text;
   int caret = 0;
+  int selected = 0;
 };
 
 inline constexpr int kKeyBackspace = 0x08;
@@ -30,12 +32,14 @@ bool BracketKeyAllowed(int key);
 int UpperCaseKey(int key);
 
 // The start record box: a digit replaces the character after the caret, Backspace deletes
-// the one before it. Every key is handled here (the caller consumes it).
+// the one before it; a selection is what either replaces or deletes. Every key is handled
+// here (the caller consumes it).
 void TypeStartRecordKey(CaretText& box, int key);
 
 // The start date box: only digits (after NormalizeKanaKey) change it, each replacing the
-// character at the caret and stepping over the slashes, so that an 8-character yy/mm/dd
-// text keeps its form. Backspace and other control keys do nothing.
+// character at the caret (the start of a selection) and stepping over the slashes, so
+// that an 8-character yy/mm/dd text keeps its form. Backspace and other control keys do
+// nothing.
 void TypeStartDateKey(CaretText& box, int key);
 
 }  // namespace tally

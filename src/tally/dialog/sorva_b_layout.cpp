@@ -20,7 +20,7 @@ void Place(ui::Widget& widget, int left, int top, int width, int height, const c
 std::vector<ui::TWinControl*> TSorvaB::Controls() {
   std::vector<ui::TWinControl*> controls = {
       &Label1, &Edit1, &Label2, &Edit2, &Label3, &Edit3, &Label4, &Edit4, &Label5, &Spin1,
-      &Label6, &Edit5, &Button1, &BitBtn1, &Speed1, &Speed2, &Group1, &Group2, &Radio1,
+      &Label6, &Edit5, &Button1, &BitBtn1, &BitBtn2, &Speed1, &Speed2, &Group1, &Group2, &Radio1,
       &Radio2, &Combo1, &Radio0, &Radio7, &Group3, &Radio3, &Radio4, &Radio5, &Radio8,
       &KoteiChk, &Radio6, &Check17, &Check18, &Check29, &Group4, &Group5, &Progress1};
   for (auto& box : BandChecks) controls.push_back(box.get());
@@ -80,12 +80,22 @@ void TSorvaB::CreateControls() {
 
   Place(Progress1, 8, 490, 548, 16, nullptr);
   Progress1.SetVisible(false);
-  Place(Button1, 8, 516, 130, 40, tally::dialog_texts::kStartButton);
-  Place(BitBtn1, 146, 516, 110, 40, "Close(&X)");  // Close(&X)
-  Place(Speed1, 300, 516, 124, 40, "\x95\xd2\x8fW\x83t\x83H\x83\x93\x83g");  // 編集フォント
-  Place(Speed2, 432, 516, 124, 40, "\x88\xea\x97\x97\x83t\x83H\x83\x93\x83g");  // 一覧フォント
+  Place(Button1, 8, 516, 106, 40, tally::dialog_texts::kStartButton);
+  Place(BitBtn1, 120, 516, 86, 40, "Close(&X)");  // Close(&X)
+  Place(BitBtn2, 212, 516, 100, 40, tally::dialog_texts::kCancelButton);
+  Place(Speed1, 320, 516, 114, 40, "\x95\xd2\x8fW\x83t\x83H\x83\x93\x83g");  // 編集フォント
+  Place(Speed2, 442, 516, 114, 40, "\x88\xea\x97\x97\x83t\x83H\x83\x93\x83g");  // 一覧フォント
   Speed1.Tag = 1;
   Speed2.Tag = 0;
+  Speed1.SetHint(tally::dialog_texts::kFontButtonHint);
+  Speed2.SetHint(tally::dialog_texts::kFontButtonHint);
+
+  // The number boxes take letters, digits and signs only: no input method there.
+  Edit1.SetHint(tally::dialog_texts::kModeHint);
+  Edit2.SetHint(tally::dialog_texts::kWkdHint);
+  Edit3.SetHint(tally::dialog_texts::kCfmHint);
+  Edit4.SetHint(tally::dialog_texts::kGiveUpHint);
+  for (ui::TEdit* box : {&Edit1, &Edit2, &Edit3, &Edit4}) box->SetInputMethodEnabled(false);
   Combo1.SetItems({"Remarks\x8f\xe3\x8f\x91\x82\xab", "Remarks\x82\xcc\x89" "E\x91\xa4", "Remarks\x82\xcc\x8d\xb6\x91\xa4"});  // Remarks上書き, Remarksの右側, Remarksの左側
 
   for (ui::TWinControl* control : Controls()) control->SetFont(kDialogFont);

@@ -33,36 +33,47 @@ void ForEachOptionBox(TSorvaB& dialog, Visit visit) {
 
 }  // namespace
 
-bool TSorvaB::ListHasStartDate() const { return tally::IsStartDate(award_.ListStartDate); }
+// A list whose header field 6 holds anything carries its own start date: the saved one is
+// then not touched, whatever the field holds.
+bool TSorvaB::ListHasStartDate() const { return !award_.ListStartDate.empty(); }
 
 void TSorvaB::FormShow() {
   SetCaption(std::string(tally::dialog_texts::kCaptionHead) + app::kBuildDate +
              tally::dialog_texts::kCaptionTail);
-
   settings_.RepairBrackets();
+  ShowSettings();
+  Button1.SetCaption(tally::dialog_texts::kStartButton);
+  Button1.Tag = 0;
+  KeepAsOpened();
+  tallied_ = false;
+  ClassifyList();
+}
+
+void TSorvaB::ShowSettings() {
   Combo1.SetItemIndex(settings_.send_position);
   ForEachOptionBox(*this, [this](auto& box, bool Settings::*option) { box.SetChecked(settings_.*option); });
   Radio7.SetEnabled(settings_.send_code_and_qth);
   ShowPortableChoice(settings_.Portable());
 
   Spin1.SetText(std::to_string(std::max(1, settings_.start_record)));
-  spin1_caret_ = 0;
-  for (int n = 1; n <= tally::kAllBandsBox; ++n) Check(n).SetChecked(settings_.bands & (1u << (n - 1)));
-
-  Button1.SetCaption(tally::dialog_texts::kStartButton);
-  Button1.Tag = 0;
+  // Nothing checked at all, the two boxes below included, reads back as AllBand.
+  const uint32_t bands = settings_.BandBits() == 0 ? tally::kAllBands : settings_.bands;
+  for (int n = 1; n <= tally::kAllBandsBox; ++n) Check(n).SetChecked(bands & (1u << (n - 1)));
 
   Edit1.SetText(settings_.ModeFilter);
   Edit2.SetText(settings_.WkdChars);
   Edit3.SetText(settings_.CfmChars);
   Edit4.SetText(settings_.GiveUpMarks);
   Edit5.SetText(tally::StartDateFor(settings_, award_.ListStartDate));
-  edit5_caret_ = 0;
 
   for (int n = 0; n < kAwardSlots; ++n) {
     Awd[static_cast<size_t>(n)]->SetText(settings_.AwdKeywords[static_cast<size_t>(n)]);
   }
-  ClassifyList();
+}
+
+void TSorvaB::KeepAsOpened() {
+  opened_settings_ = settings_;
+  opened_minimised_ = Check29.Checked();
 }
 
 void TSorvaB::ClassifyList() {
@@ -83,7 +94,8 @@ void TSorvaB::TakeSettings() {
     if (Check(n).Checked()) bands |= 1u << (n - 1);
   }
   settings_.SetBandBoxes(bands);
-  settings_.start_record = StrToLong(Spin1.Text().c_str());
+  settings_.start_record_text = Spin1.Text();
+  settings_.start_record = StrToLong(settings_.start_record_text.c_str());
 
   settings_.WkdChars = tally::BracketText(Edit2.Text());
   settings_.CfmChars = tally::BracketText(Edit3.Text());
@@ -101,8 +113,19 @@ void TSorvaB::FormCloseQuery(bool&) {
 }
 
 void TSorvaB::FormClose() {
-  TakeSettings();
-  tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+  if (cancelling_) {
+    // Back to what the dialog opened with, in the controls too: the main window reads some
+    // of them (the overwrite mark, start minimised) when the dialog has closed.
+    settings_ = opened_settings_;
+    Check29.SetChecked(opened_minimised_);
+    ShowSettings();
+    // The marks of a tally from this showing are in the list: the settings it used are
+    // the ones that read them, from now on and after a restart.
+    if (tallied_) tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+  } else {
+    TakeSettings();
+    tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+  }
   station_.Timer2.SetTimerEnabled(true);
   station_.ApplyFontLayout(1);
 }

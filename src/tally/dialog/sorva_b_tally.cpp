@@ -98,7 +98,13 @@ void TSorvaB::Button1Click(ui::Widget&) {
   Button1.SetCaption(tally::dialog_texts::kAbortButton);
   Button1.Tag = 1;
   // No band box checked counts all bands, and shows it.
-  if (settings_.bands == tally::kAllBands) Check(tally::kAllBandsBox).SetChecked(true);
+  if (settings_.bands == 0) {
+    settings_.bands = tally::kAllBands;
+    Check(tally::kAllBandsBox).SetChecked(true);
+  }
+  // The list's marks are made with these settings: Cancel goes back to them from here on.
+  KeepAsOpened();
+  tallied_ = true;
 
   award_.AwardKeyword = targets::KeywordOfLine(SelectedLine(station_));
   tally::TallyOptions options = tally::MakeTallyOptions(settings_, award_);

@@ -52,11 +52,18 @@ TEST(TallySettings, RmksAndBandBitsGoBothWays) {
   EXPECT_FALSE(settings.use_korvax_mst);
   EXPECT_EQ(settings.RmksBits(), 0);
 
-  settings.SetBandBits(1 << 16 | 1 << 17);  // no band box: all bands
-  EXPECT_EQ(settings.bands, tally::kAllBands);
+  // Only a value of 0 is taken as AllBand. One that holds only the Check17/Check18 bits
+  // sets no band box and goes back as it came; the tally counts all bands for it.
+  settings.SetBandBits(1 << 16 | 1 << 17);
+  EXPECT_EQ(settings.bands, 0u);
   EXPECT_TRUE(settings.excel_table && settings.no_duplicates);
+  EXPECT_EQ(settings.BandBits(), 1 << 16 | 1 << 17);
+  EXPECT_EQ(settings.BandMask(), tally::kAllBands);
+  settings.SetBandBits(0);
+  EXPECT_EQ(settings.BandBits(), 0x8000);
   settings.SetBandBits(4 | 1);
   EXPECT_EQ(settings.BandBits(), 5);
+  EXPECT_EQ(settings.BandMask(), 5u);
 
   // The first of Radio3, Radio4, Radio5, Radio8 names the remarks field.
   settings.SetRmksBits(1 << 3 | 1 << 9);

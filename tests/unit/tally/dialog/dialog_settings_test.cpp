@@ -1,4 +1,7 @@
+#include "base/platform.h"
 #include "dialog_fixture.h"
+#include "settings/settings_store.h"
+#include "tally/tally_settings.h"
 
 namespace {
 
@@ -204,7 +207,8 @@ TEST_F(DialogTest, DamagedValuesFallBack) {
   const Case cases[] = {
       {"Band=abc\r\nRec=x\r\n", {16}, false, "1", "00/00/00"},
       {"Band=0\r\nRec=-5\r\nDate=2021/01/01\r\n", {16}, false, "1", "00/00/00"},
-      {"Band=65536\r\nRec=0\r\nDate=21/1/1\r\n", {16}, true, "1", "00/00/00"},
+      {"Band=65536\r\nRec=0\r\nDate=21/1/1\r\n", {}, true, "1", "00/00/00"},
+      {"Band=\r\nRec=\r\n", {16}, false, "1", "00/00/00"},
       {"Band=6\r\nRec=250\r\nDate=20/12/31\r\n", {2, 3}, false, "250", "20/12/31"},
   };
   for (const Case& test : cases) {
@@ -220,13 +224,88 @@ TEST_F(DialogTest, DamagedValuesFallBack) {
   }
 }
 
+// Header field 6 of the list: shown when it is exactly 8 bytes long, whatever it holds;
+// any field that is not empty keeps the saved start date untouched.
 TEST_F(DialogTest, TheListsStartDateIsShownAndNotSaved) {
-  StartWith("[Set]\r\nDate=20/01/01\r\n", "", "21/04/01");
+  struct Case {
+    const char* field6;
+    const char* shown;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"21/04/01", "21/04/01", "20/01/01"},
+      {"20210401", "20210401", "20/01/01"},   // 8 bytes, no date: shown, no lower bound
+      {"2021/4/10", "20/01/01", "20/01/01"},  // not 8 bytes: the saved date, still not saved
+      {"-", "20/01/01", "20/01/01"},
+      {"", "20/01/01", "22/02/02"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.field6);
+    ui::Application().DestroyForms();
+    StartWith("[Set]\r\nDate=20/01/01\r\n", "", test.field6);
+    WorkDialog([&](TSorvaB& dialog) {
+      EXPECT_EQ(dialog.Edit5.Text(), test.shown);
+      dialog.Edit5.SetText("22/02/02");
+    });
+    EXPECT_EQ(Set("Date"), test.saved);
+  }
+}
+
+// "Rec" is the spin box's text as it stands, also when empty; it reads back as a number.
+TEST_F(DialogTest, RecIsWrittenAsTheSpinBoxText) {
+  const std::pair<const char*, const char*> cases[] = {{"", "1"}, {"007", "7"}, {"250", "250"}};
+  StartWith();
+  for (const auto& [typed, shown] : cases) {
+    SCOPED_TRACE(typed);
+    WorkDialog([&](TSorvaB& dialog) { dialog.Spin1.SetText(typed); });
+    EXPECT_EQ(Set("Rec"), typed);
+    Restart();
+    WorkDialog([&](TSorvaB& dialog) { EXPECT_EQ(dialog.Spin1.Text(), shown); });
+  }
+}
+
+// A "Band" value with only the Check17/Check18 bits shows no band box and is written
+// back as it was; 0 alone means AllBand.
+TEST_F(DialogTest, BandBitsOfTheTwoCheckBoxesAloneSetNoBand) {
+  const int both = 1 << 16 | 1 << 17;
+  StartWith("[Set]\r\nBand=" + std::to_string(both) + "\r\n");
   WorkDialog([](TSorvaB& dialog) {
-    EXPECT_EQ(dialog.Edit5.Text(), "21/04/01");
-    dialog.Edit5.SetText("22/02/02");
+    EXPECT_EQ(CheckedBands(dialog), std::vector<int>{});
+    EXPECT_TRUE(dialog.Check17.Checked() && dialog.Check18.Checked());
   });
-  EXPECT_EQ(Set("Date"), "20/01/01");
+  EXPECT_EQ(Set("Band"), std::to_string(both));
+  WorkDialog([](TSorvaB& dialog) { dialog.Check18.SetChecked(false); });
+  EXPECT_EQ(Set("Band"), std::to_string(1 << 16));
+  WorkDialog([](TSorvaB& dialog) { dialog.Check17.SetChecked(false); });
+  EXPECT_EQ(Set("Band"), "0");
+  WorkDialog([](TSorvaB& dialog) { EXPECT_EQ(CheckedBands(dialog), std::vector<int>{16}); });
+}
+
+// The hints of the controls, and no input method in the boxes for marks and modes (the
+// award keyword boxes keep theirs: keywords may be Japanese).
+TEST_F(DialogTest, ControlsCarryTheirHintsAndTheNumberBoxesNoInputMethod) {
+  StartWith();
+  TSorvaB& dialog = *dialog_;
+  const std::string font_hint = platform::Utf8ToCp932("Shift＋クリックでフォント初期化");
+  const std::pair<ui::TWinControl*, std::string> hints[] = {
+      {&dialog.Edit1, platform::Utf8ToCp932("電波型式を指定しない場合は空欄")},
+      {&dialog.Edit2, platform::Utf8ToCp932("交信済みを囲みます")},
+      {&dialog.Edit3, platform::Utf8ToCp932("QSL受領済みを囲みます")},
+      {&dialog.Edit4, platform::Utf8ToCp932("QSL受領あきらめマーク")},
+      {&dialog.Speed1, font_hint},
+      {&dialog.Speed2, font_hint},
+      {&dialog.Edit5, ""},
+      {&dialog.BitBtn1, ""},
+  };
+  for (const auto& [control, hint] : hints) {
+    EXPECT_EQ(backend().Find(control->Id())->hint, hint) << control->Caption();
+  }
+  for (ui::TWinControl* box : {&dialog.Edit1, &dialog.Edit2, &dialog.Edit3, &dialog.Edit4}) {
+    EXPECT_FALSE(backend().Find(box->Id())->input_method_enabled) << box->Hint();
+  }
+  for (ui::TEdit* box : {&dialog.Edit5, dialog.Awd[0].get(), dialog.Awd[23].get()}) {
+    EXPECT_TRUE(backend().Find(box->Id())->input_method_enabled);
+  }
 }
 
 TEST_F(DialogTest, BlankBracketsAreRestoredAtTheNextShow) {
@@ -239,6 +318,76 @@ TEST_F(DialogTest, BlankBracketsAreRestoredAtTheNextShow) {
     EXPECT_EQ(dialog.Edit2.Text(), "<>");
     EXPECT_EQ(dialog.Edit3.Text(), "()");
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The tally settings as the file would hold them, to compare two states whole.
+std::string SettingsText(const tally::TallySettings& settings) {
+  TKrxIni store{std::string()};
+  tally::SaveTallySettings(settings, store, true);
+  return store.Text();
+}
+
+// Changes every kind of control the dialog has.
+void ChangeEverything(TSorvaB& dialog) {
+  dialog.Edit1.SetText("SSB");
+  dialog.Edit2.SetText("[]");
+  dialog.Edit4.SetText("*");
+  dialog.Spin1.SetText("99");
+  dialog.Edit5.SetText("22/02/02");
+  dialog.Check(16).SetChecked(false);
+  dialog.Check(5).SetChecked(true);
+  dialog.Check18.SetChecked(true);
+  dialog.Awd[3]->SetText("XYZ");
+  dialog.Combo1.SetItemIndex(0);
+  dialog.Radio6.SetChecked(true);
+  dialog.Check29.SetChecked(true);
+  dialog.KoteiChk.SetState(ui::CheckState::kGrayed);
+}
+
+// Cancel and Esc leave the settings, in memory and in the file, as the dialog found them,
+// and the next show shows them again; Close keeps the changes.
+TEST_F(DialogTest, CancelAndEscBackOutOfEveryChange) {
+  const std::pair<const char*, std::function<void(TSorvaB&)>> ways_out[] = {
+      {"Cancel button", [](TSorvaB& dialog) { dialog.BitBtn2.Click(); }},
+      {"Esc", [](TSorvaB& dialog) {
+         ui::Event escape{ui::EventKind::kCancelKey};
+         dialog.Dispatch(escape);
+       }},
+  };
+  StartWith("[Set]\r\nMode=CW\r\nAwd3=ABC\r\nDate=20/01/01\r\nRec=5\r\n");
+  const std::string file_before = station_->Settings->Text();
+  const std::string settings_before = SettingsText(station_->TallySettings);
+  for (const auto& [name, way_out] : ways_out) {
+    SCOPED_TRACE(name);
+    WorkDialog([&](TSorvaB& dialog) {
+      ChangeEverything(dialog);
+      way_out(dialog);
+      EXPECT_FALSE(dialog.Visible());
+    });
+    EXPECT_EQ(station_->Settings->Text(), file_before);
+    EXPECT_EQ(SettingsText(station_->TallySettings), settings_before);
+    EXPECT_FALSE(station_->Award.OverwriteMark);
+    EXPECT_FALSE(dialog_->Check29.Checked());
+    WorkDialog([](TSorvaB& dialog) {
+      EXPECT_EQ(dialog.Edit1.Text(), "CW");
+      EXPECT_EQ(dialog.Spin1.Text(), "5");
+      EXPECT_EQ(dialog.Edit5.Text(), "20/01/01");
+      EXPECT_EQ(CheckedBands(dialog), std::vector<int>{16});
+      EXPECT_EQ(dialog.Awd[3]->Text(), "ABC");
+      EXPECT_EQ(dialog.KoteiChk.Caption(), kPortableAndFixed);
+      EXPECT_EQ(dialog.Combo1.ItemIndex(), 1);
+      dialog.BitBtn2.Click();
+    });
+  }
+  // Close keeps what was changed.
+  WorkDialog(ChangeEverything);
+  EXPECT_EQ(Set("Mode"), "SSB");
+  EXPECT_EQ(Set("Rec"), "99");
+  EXPECT_TRUE(station_->Award.OverwriteMark);
 }
 
 }  // namespace

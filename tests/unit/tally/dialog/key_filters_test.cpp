@@ -7,9 +7,7 @@
 namespace {
 
 using ui::kVkDelete;
-using ui::kVkEnd;
 using ui::kVkF1;
-using ui::kVkLeft;
 constexpr int kBackspace = ui::kVkBack;  // also the character Backspace types
 
 TEST(NormalizeKanaKey, KanaLockKeysGiveTheirLatinCharacter) {
@@ -37,12 +35,13 @@ struct TypingCase {
   std::vector<int> keys;
   const char* text;
   int caret_after;
+  int selected = 0;  // bytes selected after the caret before the first key
 };
 
 // Types the case's keys into its box through `type` and compares text and caret.
 void ExpectTyping(const TypingCase& test, void (*type)(tally::CaretText&, int)) {
   SCOPED_TRACE(test.name);
-  tally::CaretText box{test.start, test.caret};
+  tally::CaretText box{test.start, test.caret, test.selected};
   for (int key : test.keys) type(box, key);
   EXPECT_EQ(box.text, test.text);
   EXPECT_EQ(box.caret, test.caret_after);
@@ -56,6 +55,7 @@ TEST(TypeStartDateKey, DigitsFillTheFixedForm) {
       {"backspace, letters and signs change nothing", "12/34/56", 4,
        {kBackspace, 'a', '/', 0x16}, "12/34/56", 4},
       {"a short text grows without breaking", "", 0, {'1', '2', '3'}, "123", 3},
+      {"a selection counts from its start", "00/00/00", 0, {'3'}, "30/00/00", 1, 8},
   };
   for (const TypingCase& test : cases) ExpectTyping(test, tally::TypeStartDateKey);
 }
@@ -67,6 +67,9 @@ TEST(TypeStartRecordKey, DigitsOverwriteAndBackspaceDeletes) {
       {"backspace", "123", 3, {kBackspace, kBackspace}, "1", 1},
       {"backspace at the start", "123", 0, {kBackspace}, "123", 0},
       {"other keys refused", "12", 1, {'a', '-', ' ', 0xC7}, "12", 1},
+      {"a digit replaces the selection", "123", 0, {'5'}, "5", 1, 3},
+      {"backspace deletes the selection", "1234", 1, {kBackspace}, "14", 1, 2},
+      {"a selection leaves other keys alone", "123", 0, {'x'}, "123", 0, 3},
   };
   for (const TypingCase& test : cases) ExpectTyping(test, tally::TypeStartRecordKey);
 }
@@ -93,7 +96,7 @@ TEST_F(DialogTest, TheBoxesFilterTypedKeys) {
     TypeText(dialog.Edit5, "1234\xc7");
     EXPECT_EQ(dialog.Edit5.Text(), "12/34/10");
     EXPECT_EQ(Type(dialog.Edit5, kVkDelete, ui::EventKind::kKeyDown), 0);
-    Type(dialog.Edit5, kVkLeft, ui::EventKind::kKeyDown);
+    backend().PlaceCaret(dialog.Edit5.Id(), 6);
     TypeText(dialog.Edit5, "9");
     EXPECT_EQ(dialog.Edit5.Text(), "12/34/90");
 
@@ -102,10 +105,47 @@ TEST_F(DialogTest, TheBoxesFilterTypedKeys) {
     TypeText(dialog.Spin1, "7x");
     EXPECT_EQ(dialog.Spin1.Text(), "700");
     EXPECT_EQ(backend().Find(dialog.Spin1.Id())->caret, 1);  // the visible caret follows
-    Type(dialog.Spin1, kVkEnd, ui::EventKind::kKeyDown);
+    backend().PlaceCaret(dialog.Spin1.Id(), 3);
     EXPECT_EQ(Type(dialog.Spin1, kBackspace), 0);
     EXPECT_EQ(dialog.Spin1.Text(), "70");
     EXPECT_EQ(backend().Find(dialog.Spin1.Id())->caret, 2);
+  });
+}
+
+// The boxes act where the operator clicked or what they selected, not where the program
+// last put the caret: after a click behind "1", a 5 gives "15", not "5"; a click before
+// the sixth character of the date puts a 3 into the day.
+TEST_F(DialogTest, TypedDigitsGoWhereTheOperatorPutTheCaret) {
+  struct Case {
+    const char* name;
+    bool date_box;
+    const char* start;
+    ui::TextSelection clicked;
+    const char* keys;
+    const char* text;
+    int caret_after;
+  };
+  const Case cases[] = {
+      {"record: after the 1", false, "1", {1, 1}, "5", "15", 2},
+      {"record: in the middle", false, "1000", {2, 2}, "5", "1050", 3},
+      {"record: all selected", false, "250", {0, 3}, "7", "7", 1},
+      {"record: part selected, backspace", false, "12345", {1, 3}, "\b", "145", 1},
+      {"date: before the sixth character", true, "00/00/00", {5, 5}, "3", "00/00/30", 7},
+      {"date: on the month", true, "00/00/00", {3, 3}, "12", "00/12/00", 5},
+      {"date: all selected", true, "21/04/01", {0, 8}, "3", "31/04/01", 1},
+  };
+  StartWith();
+  WorkDialog([&](TSorvaB& dialog) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(test.name);
+      ui::TEdit& box = test.date_box ? static_cast<ui::TEdit&>(dialog.Edit5) : dialog.Spin1;
+      box.SetText(test.start);
+      Enter(box);
+      backend().PlaceCaret(box.Id(), test.clicked.start, test.clicked.end);
+      TypeText(box, test.keys);
+      EXPECT_EQ(box.Text(), test.text);
+      EXPECT_EQ(box.Selection(), (ui::TextSelection{test.caret_after, test.caret_after}));
+    }
   });
 }
 

@@ -151,4 +151,25 @@ TEST_F(TallyCommandTest, BracketsAgainstTheRuleCloseTheDialogInsteadOfTallying) 
   }
 }
 
+// No band box checked counts every band and shows AllBand. Cancel after a tally keeps the
+// settings the tally ran with (the list's marks were made with these brackets), in memory
+// and in the file, and drops only what was changed after it.
+TEST_F(TallyCommandTest, CancelAfterATallyKeepsWhatTheTallyUsed) {
+  StartOn(WriteDatabase({Qso("JA1AAA", "A-1,")}));
+  WorkDialog([&](TSorvaB& dialog) {
+    dialog.Check(16).SetChecked(false);
+    dialog.Edit2.SetText("[]");
+    dialog.Button1.Click();
+    EXPECT_TRUE(dialog.Check(16).Checked());
+    dialog.Edit1.SetText("SSB");
+    dialog.BitBtn2.Click();
+  });
+  EXPECT_EQ(Field4(1), "JA1AAA[2]");
+  EXPECT_EQ(station_->TallySettings.WkdChars, "[]");
+  EXPECT_EQ(station_->TallySettings.ModeFilter, "");
+  EXPECT_EQ(Set("WkdChr"), "[]");
+  EXPECT_EQ(Set("Band"), "32768");
+  EXPECT_EQ(Set("Mode"), "<missing>");
+}
+
 }  // namespace
