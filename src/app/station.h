@@ -239,7 +239,6 @@ class TStation : public ui::TForm {
   // and the operator has settled its unsaved changes.
   void SwitchList(std::string candidate, bool show_dialog_first);
   bool ShowOpenDialog(std::string& file_name);
-  bool SettleUnsavedChanges();
   // Writes the open list to its file; false when the list is only part of its file and
   // the operator chose to keep the file as it is.
   bool WriteOpenList();

@@ -25,7 +25,7 @@ void TStation::SecondStartTimerTimer() {
   const std::string list_file = std::move(SecondStartFile);
   SecondStartFile.clear();
   if (list_file.empty() || cp932::ToLower(list_file) == cp932::ToLower(ListFileName)) return;
-  Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  Settings->WriteInteger("Hist", ListFileName, RememberedRow());
   // The usual way to another list: the save question first, and a file that cannot be
   // read ends here with its message, the open list untouched.
   OpenListFile(list_file);

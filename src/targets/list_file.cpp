@@ -189,7 +189,7 @@ bool TStation::SaveListAs() {
     }
   }
   ListSettled();
-  Settings->WriteInteger("Hist", ListFileName, dGrid1.Row());
+  Settings->WriteInteger("Hist", ListFileName, RememberedRow());
   ListFileName = options.file_name;
   ListIsPartial = false;
   UpdateRecentFiles();
