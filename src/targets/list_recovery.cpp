@@ -40,9 +40,13 @@ void TStation::RecoverTimerTimer() {
   const std::uint64_t hash = HashOfLines(TargetLines);
   if (hash == recovery_hash_) return;
   // A copy that cannot be written (a folder without rights) is tried again after the next
-  // change, not every second.
+  // change, not every second, and without a box each time: the save itself reports why
+  // the list's folder cannot be written.
   recovery_hash_ = hash;
-  WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
+  try {
+    WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
+  } catch (const std::exception&) {
+  }
 }
 
 void TStation::RemoveRecoveryCopy() {
