@@ -310,6 +310,67 @@ TEST_F(ListCommandsTest, EditsChangeTheTargetTheLineShows) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// Text typed above the grid in edit mode stays there until it is stored or another target
+// is chosen: a sort does not drop it, nor does a question answered No; then the record
+// it names is the one modified, wherever the sort moved it.
+TEST_F(ListCommandsTest, TypedTextStaysAboveTheGridUntilStored) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  const std::vector<std::string> records = {"T-50,Fifty,1050,Place", "T-5,Five,1005,Place,JA1A<3>",
+                                            "T-1,One,1001,Place", "T-2,Two,1002,Place", "T-3,Three,1003,Place",
+                                            "T-4,Four,1004,Place", "T-6,Six,1006,Place", "T-7,Seven,1007,Place",
+                                            "T-8,Eight,1008,Place", "T-9,Nine,1009,Place"};
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (const std::string& record : records) text += record + "\r\n";
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  WaitCurrent(*app, "T-5,Five,1005,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  PostMessageW(Edit2(*app), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(Edit2(*app), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  const std::string typed = "T-5,Five typed,1005,Town";
+  SetText(Edit2(*app), typed);
+
+  // Sorted by number: T-1 ... T-9, T-50.
+  app->PostCommand(app::kCmdN16);
+  app->PostCommand(app::kCmdSave1);
+  std::string sorted = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n : {2, 3, 4, 5, 1, 6, 7, 8, 9, 0}) sorted += records[static_cast<size_t>(n)] + "\r\n";
+  e2e::WaitFor("the sorted list saved", [&] { return folder.Read(L"e.scsv") == sorted; });
+  Sleep(500);  // the follow-up would have run by now
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), typed) << "after a sort";
+
+  // A question answered No changes nothing, the typed text included.
+  SetText(Edit2(*app), typed);
+  app->PostCommand(app::kCmdE1);
+  EXPECT_TRUE(Answer(*app, IDNO).starts_with("T-5,Five,1005,Place,JA1A<3>\r"));
+  Sleep(500);
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), typed) << "after a question answered No";
+
+  // Nor does the box that refuses a stray quote: the text is there to be mended.
+  const std::string stray = "T-5,\"Five, typed,1005,Town";
+  SetText(Edit2(*app), stray);
+  app->PostCommand(app::kCmdE1);
+  Answer(*app, IDOK);
+  Sleep(500);
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), stray) << "after the refusal of a stray quote";
+
+  SetText(Edit2(*app), typed);
+  app->PostCommand(app::kCmdE1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("T-5,Five,1005,Place,JA1A<3>\r"));
+  app->PostCommand(app::kCmdSave1);
+  std::string modified = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n : {2, 3, 4, 5, 1, 6, 7, 8, 9, 0}) modified += (n == 1 ? typed : records[static_cast<size_t>(n)]) + "\r\n";
+  e2e::WaitFor("T-5 modified", [&] { return folder.Read(L"e.scsv") == modified; });
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(ListCommandsTest, RecentFilesSwitchListsAndAreKept) {
   TestFolder& folder = Folder();
   auto app = StartOn(L"a.scsv");
