@@ -371,6 +371,34 @@ TEST_F(ListCommandsTest, TypedTextStaysAboveTheGridUntilStored) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// A record modified as the line shows it keeps its bytes on the real window too: characters
+// that code page 932 holds under two codes (a Roman numeral of the IBM rows, an NEC
+// symbol) come back as the codes the file has, not as the converter's preferred ones.
+TEST_F(ListCommandsTest, ARecordModifiedAsShownKeepsItsBytes) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  const std::string doubled = "T-5,Room\xfa\x4c \x87\x90,1005,Place";  // Ⅲ (IBM) and ≒ (NEC)
+  std::string text = "No,Name,Code,Place,Worked,Award\r\nT-1,One,1001,Place\r\n" + doubled + "\r\n";
+  for (int n = 6; n <= 13; ++n) text += "T-" + std::to_string(n) + ",Name,10" + std::to_string(n + 10) + ",Place\r\n";
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  e2e::WaitFor("T-5 above the grid", [&] { return e2e::WindowTextUtf8(Edit2(*app)).starts_with("T-5,"); });
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  app->PostCommand(app::kCmdE1);
+  Answer(*app, IDYES);
+  app->PostCommand(app::kCmdSave1);
+  // Saved when the file changes; unchanged it must stay.
+  e2e::PollUntil([&] { return folder.Read(L"e.scsv") != text; }, e2e::Timeout{3000});
+  EXPECT_EQ(folder.Read(L"e.scsv"), text);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(ListCommandsTest, RecentFilesSwitchListsAndAreKept) {
   TestFolder& folder = Folder();
   auto app = StartOn(L"a.scsv");
