@@ -399,6 +399,31 @@ TEST_F(ListCommandsTest, ARecordModifiedAsShownKeepsItsBytes) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// The search box finds a character that the list holds under its other code (typed text
+// comes back from the box in the converter's preferred code).
+TEST_F(ListCommandsTest, FindMatchesACharacterWhicheverCodeTheListUses) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n = 1; n <= 12; ++n) {
+    text += "T-" + std::to_string(n) + "," + (n == 7 ? std::string("Room\xfa\x4c") : "Name") + ",10" +
+            std::to_string(n + 10) + ",Place\r\n";
+  }
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  WaitCurrent(*app, "T-1,Name,1011,Place");
+  app->PostCommand(app::kCmdFind1);
+  e2e::WaitFor("the search box", [&] { return IsWindowVisible(SearchBox(*app)) != 0; });
+  SetText(FindWindowExW(SearchBox(*app), nullptr, L"Edit", nullptr), "Room\xe2\x85\xa2");  // RoomⅢ
+  PostMessageW(e2e::FindButton(SearchBox(*app), L"OK"), BM_CLICK, 0, 0);
+  const bool found = e2e::PollUntil(
+      [&] { return e2e::WindowTextUtf8(Edit2(*app)).starts_with("T-7,"); }, e2e::Timeout{3000});
+  EXPECT_TRUE(found);
+  if (!found) Answer(*app, IDOK);  // the not-found box
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(ListCommandsTest, RecentFilesSwitchListsAndAreKept) {
   TestFolder& folder = Folder();
   auto app = StartOn(L"a.scsv");
