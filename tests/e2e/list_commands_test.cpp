@@ -424,6 +424,45 @@ TEST_F(ListCommandsTest, FindMatchesACharacterWhicheverCodeTheListUses) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// Edit mode entered from a filtered view keeps the target picked there: the line above
+// the grid still shows it, and a delete asks about it and takes it.
+TEST_F(ListCommandsTest, EditModeFromAFilteredViewKeepsThePickedTarget) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  std::vector<std::string> records;
+  for (int n = 1; n <= 12; ++n) {
+    records.push_back("T-" + std::to_string(n) + ",Name" + std::to_string(n) + ",10" + std::to_string(n + 10) +
+                      ",Place" + (n % 4 == 0 ? ",JA1A<" + std::to_string(n) + ">" : ""));
+  }
+  const auto file = [&](int skip) {
+    std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+    for (int n = 1; n <= 12; ++n) {
+      if (n != skip) text += records[static_cast<size_t>(n - 1)] + "\r\n";
+    }
+    return text;
+  };
+  folder.Write(L"e.scsv", file(0));
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  WaitCurrent(*app, "T-1,Name1,1011,Place");
+  app->PostCommand(app::kCmdN6);  // T-4, T-8, T-12
+  WaitStatus(*app, "Award\xef\xbc\x9d" "3\xef\xbc\x8f" "12");
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  WaitCurrent(*app, "T-8,Name8,1018,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  Sleep(500);  // the follow-up has run
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), "T-8,Name8,1018,Place");
+  app->PostCommand(app::kCmdD1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("T-8,Name8,1018,Place\r"));
+  app->PostCommand(app::kCmdSave1);
+  e2e::WaitFor("T-8 deleted", [&] { return folder.Read(L"e.scsv") == file(8); });
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(ListCommandsTest, RecentFilesSwitchListsAndAreKept) {
   TestFolder& folder = Folder();
   auto app = StartOn(L"a.scsv");
