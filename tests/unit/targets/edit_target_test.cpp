@@ -263,8 +263,8 @@ TEST_F(EditTextTest, AFilteredViewRemembersItsTargetNotItsRowNumber) {
 
 namespace {
 
-// What the line above the grid shows of a record goes through modify, save, open and sort
-// unchanged, byte for byte: `line` is the record as a file holds it, `shown` what the line
+// What the line above the grid shows of a record goes through modify, save, open, sort and
+// a reset of the marks unchanged, byte for byte: `line` is the record as a file holds it, `shown` what the line
 // shows of it (the record's normalised form).
 struct RoundTripCase {
   const char* what;
@@ -311,6 +311,10 @@ TEST_P(EditRoundTripTest, TheShownTextIsStoredSavedReadAndSortedByteForByte) {
   EXPECT_EQ(SavedLine(), c.shown) << "after a sort";
   Run("select:Z-1");
   EXPECT_EQ(station.Edit2.Text(), c.shown) << "after a sort";
+  Run("editmode");
+  station.W1->Click();  // reset marks
+  station.Save1->Click();
+  EXPECT_EQ(SavedLine(), c.shown) << "after a reset of the marks";
 }
 
 INSTANTIATE_TEST_SUITE_P(
