@@ -271,6 +271,7 @@ struct RoundTripCase {
   const char* line;
   const char* shown;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
 
 class EditRoundTripTest : public EditSteps, public ::testing::WithParamInterface<RoundTripCase> {
  protected:
@@ -349,6 +350,7 @@ struct CountCase {
   int worked;  // worked targets after the edit
   int all;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.what; }
 
 class EditCountTest : public EditSteps, public ::testing::WithParamInterface<CountCase> {};
 
