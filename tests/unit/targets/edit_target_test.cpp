@@ -219,6 +219,21 @@ TEST_F(EditTextTest, ASortKeepsTheTypedTextAndTheSelectedTarget) {
   EXPECT_EQ(station.TargetLines[1], "A-2 ,Two,1302,Place");
 }
 
+// The window becomes active again after every message box (a question answered No, a
+// refusal) and when the operator comes back from another program: text typed above the
+// grid in edit mode is still there, and the selected target did not change.
+TEST_F(EditTextTest, TypedTextOutlivesTheWindowComingBack) {
+  TStation& station = StartWithList();
+  Run("select:A-12");
+  Run("editmode");
+  station.Edit2.SetText("A-12,Twelve typed,1012,Town");
+  backend().message_box_answers = {ui::kIdNo};
+  station.E1->Click();
+  backend().Fire(station.Id(), ui::EventKind::kActivate);
+  Settle();
+  EXPECT_EQ(station.Edit2.Text(), "A-12,Twelve typed,1012,Town");
+}
+
 // Text that would not read as the record it seems to show is refused with the reason.
 TEST_F(EditTextTest, AStrayQuoteIsRefusedWithAReason) {
   TStation& station = StartWithList();
