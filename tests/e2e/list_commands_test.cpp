@@ -310,6 +310,159 @@ TEST_F(ListCommandsTest, EditsChangeTheTargetTheLineShows) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// Text typed above the grid in edit mode stays there until it is stored or another target
+// is chosen: a sort does not drop it, nor does a question answered No; then the record
+// it names is the one modified, wherever the sort moved it.
+TEST_F(ListCommandsTest, TypedTextStaysAboveTheGridUntilStored) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  const std::vector<std::string> records = {"T-50,Fifty,1050,Place", "T-5,Five,1005,Place,JA1A<3>",
+                                            "T-1,One,1001,Place", "T-2,Two,1002,Place", "T-3,Three,1003,Place",
+                                            "T-4,Four,1004,Place", "T-6,Six,1006,Place", "T-7,Seven,1007,Place",
+                                            "T-8,Eight,1008,Place", "T-9,Nine,1009,Place"};
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (const std::string& record : records) text += record + "\r\n";
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  WaitCurrent(*app, "T-5,Five,1005,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  PostMessageW(Edit2(*app), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(Edit2(*app), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  const std::string typed = "T-5,Five typed,1005,Town";
+  SetText(Edit2(*app), typed);
+
+  // Sorted by number: T-1 ... T-9, T-50.
+  app->PostCommand(app::kCmdN16);
+  app->PostCommand(app::kCmdSave1);
+  std::string sorted = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n : {2, 3, 4, 5, 1, 6, 7, 8, 9, 0}) sorted += records[static_cast<size_t>(n)] + "\r\n";
+  e2e::WaitFor("the sorted list saved", [&] { return folder.Read(L"e.scsv") == sorted; });
+  Sleep(500);  // the follow-up would have run by now
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), typed) << "after a sort";
+
+  // A question answered No changes nothing, the typed text included.
+  SetText(Edit2(*app), typed);
+  app->PostCommand(app::kCmdE1);
+  EXPECT_TRUE(Answer(*app, IDNO).starts_with("T-5,Five,1005,Place,JA1A<3>\r"));
+  Sleep(500);
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), typed) << "after a question answered No";
+
+  // Nor does the box that refuses a stray quote: the text is there to be mended.
+  const std::string stray = "T-5,\"Five, typed,1005,Town";
+  SetText(Edit2(*app), stray);
+  app->PostCommand(app::kCmdE1);
+  Answer(*app, IDOK);
+  Sleep(500);
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), stray) << "after the refusal of a stray quote";
+
+  SetText(Edit2(*app), typed);
+  app->PostCommand(app::kCmdE1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("T-5,Five,1005,Place,JA1A<3>\r"));
+  app->PostCommand(app::kCmdSave1);
+  std::string modified = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n : {2, 3, 4, 5, 1, 6, 7, 8, 9, 0}) modified += (n == 1 ? typed : records[static_cast<size_t>(n)]) + "\r\n";
+  e2e::WaitFor("T-5 modified", [&] { return folder.Read(L"e.scsv") == modified; });
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// A record modified as the line shows it keeps its bytes on the real window too: characters
+// that code page 932 holds under two codes (a Roman numeral of the IBM rows, an NEC
+// symbol) come back as the codes the file has, not as the converter's preferred ones.
+TEST_F(ListCommandsTest, ARecordModifiedAsShownKeepsItsBytes) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  const std::string doubled = "T-5,Room\xfa\x4c \x87\x90,1005,Place";  // Ⅲ (IBM) and ≒ (NEC)
+  std::string text = "No,Name,Code,Place,Worked,Award\r\nT-1,One,1001,Place\r\n" + doubled + "\r\n";
+  for (int n = 6; n <= 13; ++n) text += "T-" + std::to_string(n) + ",Name,10" + std::to_string(n + 10) + ",Place\r\n";
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  e2e::WaitFor("T-5 above the grid", [&] { return e2e::WindowTextUtf8(Edit2(*app)).starts_with("T-5,"); });
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  app->PostCommand(app::kCmdE1);
+  Answer(*app, IDYES);
+  app->PostCommand(app::kCmdSave1);
+  // Saved when the file changes; unchanged it must stay.
+  e2e::PollUntil([&] { return folder.Read(L"e.scsv") != text; }, e2e::Timeout{3000});
+  EXPECT_EQ(folder.Read(L"e.scsv"), text);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// The search box finds a character that the list holds under its other code (typed text
+// comes back from the box in the converter's preferred code).
+TEST_F(ListCommandsTest, FindMatchesACharacterWhicheverCodeTheListUses) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n = 1; n <= 12; ++n) {
+    text += "T-" + std::to_string(n) + "," + (n == 7 ? std::string("Room\xfa\x4c") : "Name") + ",10" +
+            std::to_string(n + 10) + ",Place\r\n";
+  }
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  WaitCurrent(*app, "T-1,Name,1011,Place");
+  app->PostCommand(app::kCmdFind1);
+  e2e::WaitFor("the search box", [&] { return IsWindowVisible(SearchBox(*app)) != 0; });
+  SetText(FindWindowExW(SearchBox(*app), nullptr, L"Edit", nullptr), "Room\xe2\x85\xa2");  // RoomⅢ
+  PostMessageW(e2e::FindButton(SearchBox(*app), L"OK"), BM_CLICK, 0, 0);
+  const bool found = e2e::PollUntil(
+      [&] { return e2e::WindowTextUtf8(Edit2(*app)).starts_with("T-7,"); }, e2e::Timeout{3000});
+  EXPECT_TRUE(found);
+  if (!found) Answer(*app, IDOK);  // the not-found box
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// Edit mode entered from a filtered view keeps the target picked there: the line above
+// the grid still shows it, and a delete asks about it and takes it.
+TEST_F(ListCommandsTest, EditModeFromAFilteredViewKeepsThePickedTarget) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  std::vector<std::string> records;
+  for (int n = 1; n <= 12; ++n) {
+    records.push_back("T-" + std::to_string(n) + ",Name" + std::to_string(n) + ",10" + std::to_string(n + 10) +
+                      ",Place" + (n % 4 == 0 ? ",JA1A<" + std::to_string(n) + ">" : ""));
+  }
+  const auto file = [&](int skip) {
+    std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+    for (int n = 1; n <= 12; ++n) {
+      if (n != skip) text += records[static_cast<size_t>(n - 1)] + "\r\n";
+    }
+    return text;
+  };
+  folder.Write(L"e.scsv", file(0));
+  auto app = StartOn(L"e.scsv");
+  HWND grid = FindWindowExW(app->WaitMainWindow(), nullptr, L"SorvanoDrawGrid", nullptr);
+  ASSERT_NE(grid, nullptr);
+  WaitCurrent(*app, "T-1,Name1,1011,Place");
+  app->PostCommand(app::kCmdN6);  // T-4, T-8, T-12
+  WaitStatus(*app, "Award\xef\xbc\x9d" "3\xef\xbc\x8f" "12");
+  PostMessageW(grid, WM_KEYDOWN, VK_DOWN, 0x01500001);
+  PostMessageW(grid, WM_KEYUP, VK_DOWN, 0xC1500001);
+  WaitCurrent(*app, "T-8,Name8,1018,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  Sleep(500);  // the follow-up has run
+  EXPECT_EQ(e2e::WindowTextUtf8(Edit2(*app)), "T-8,Name8,1018,Place");
+  app->PostCommand(app::kCmdD1);
+  EXPECT_TRUE(Answer(*app, IDYES).starts_with("T-8,Name8,1018,Place\r"));
+  app->PostCommand(app::kCmdSave1);
+  e2e::WaitFor("T-8 deleted", [&] { return folder.Read(L"e.scsv") == file(8); });
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(ListCommandsTest, RecentFilesSwitchListsAndAreKept) {
   TestFolder& folder = Folder();
   auto app = StartOn(L"a.scsv");

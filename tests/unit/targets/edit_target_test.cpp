@@ -41,7 +41,8 @@ struct EditCase {
   const char* record;  // what add and modify store
 };
 
-class EditTargetTest : public StationTest, public ::testing::WithParamInterface<EditCase> {
+// The steps of the sequences, on the real main window.
+class EditSteps : public StationTest {
  protected:
   TStation& StartWithList() {
     std::string list = "No,Name,Code,Place,Worked,Award\r\n";
@@ -124,6 +125,8 @@ class EditTargetTest : public StationTest, public ::testing::WithParamInterface<
   }
 };
 
+class EditTargetTest : public EditSteps, public ::testing::WithParamInterface<EditCase> {};
+
 TEST_P(EditTargetTest, TheRecordTheLineShowsIsTheRecordThatChanges) {
   const EditCase& c = GetParam();
   TStation& station = StartWithList();
@@ -198,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class EditTextTest : public EditTargetTest {};
+class EditTextTest : public EditSteps {};
 
 // Text typed in edit mode is not dropped by a sort, and the sort keeps the selected
 // target selected wherever it moved; every record is written normalised.
@@ -214,6 +217,21 @@ TEST_F(EditTextTest, ASortKeepsTheTypedTextAndTheSelectedTarget) {
   EXPECT_EQ(station.TargetLines[static_cast<size_t>(station.CurrentIndex)], "A-50,Fifty,0150,Place");
   EXPECT_EQ(station.dGrid1.Row(), station.CurrentIndex);
   EXPECT_EQ(station.TargetLines[1], "A-2 ,Two,1302,Place");
+}
+
+// The window becomes active again after every message box (a question answered No, a
+// refusal) and when the operator comes back from another program: text typed above the
+// grid in edit mode is still there, and the selected target did not change.
+TEST_F(EditTextTest, TypedTextOutlivesTheWindowComingBack) {
+  TStation& station = StartWithList();
+  Run("select:A-12");
+  Run("editmode");
+  station.Edit2.SetText("A-12,Twelve typed,1012,Town");
+  backend().message_box_answers = {ui::kIdNo};
+  station.E1->Click();
+  backend().Fire(station.Id(), ui::EventKind::kActivate);
+  Settle();
+  EXPECT_EQ(station.Edit2.Text(), "A-12,Twelve typed,1012,Town");
 }
 
 // Text that would not read as the record it seems to show is refused with the reason.
@@ -255,5 +273,128 @@ TEST_F(EditTextTest, AFilteredViewRemembersItsTargetNotItsRowNumber) {
   ASSERT_TRUE(CloseAndEnd());
   EXPECT_NE(Settings().find("[Hist]\r\n" + Path("list.scsv") + "=7\r\n"), std::string::npos) << Settings();
 }
+
+}  // namespace
+
+namespace {
+
+// What the line above the grid shows of a record goes through modify, save, open, sort and
+// a reset of the marks unchanged, byte for byte: `line` is the record as a file holds it, `shown` what the line
+// shows of it (the record's normalised form).
+struct RoundTripCase {
+  const char* what;
+  const char* line;
+  const char* shown;
+};
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
+
+class EditRoundTripTest : public EditSteps, public ::testing::WithParamInterface<RoundTripCase> {
+ protected:
+  std::string ListWith(const std::string& record) const {
+    std::string list = "No,Name,Code,Place,Worked,Award\r\n";
+    for (const std::string& line : kRecords) list += line + "\r\n";
+    return list + record + "\r\n";
+  }
+  // The saved file's line of target Z-1 (the last one, also after a sort by number).
+  std::string SavedLine() const {
+    const std::string bytes = ReadFile(Path("list.scsv"));
+    const size_t end = bytes.rfind("\r\n");
+    const size_t start = bytes.rfind("\r\n", end - 1) + 2;
+    return bytes.substr(start, end - start);
+  }
+};
+
+TEST_P(EditRoundTripTest, TheShownTextIsStoredSavedReadAndSortedByteForByte) {
+  const RoundTripCase& c = GetParam();
+  WriteFile(Path("list.scsv"), ListWith(c.line));
+  TStation& station = Start({Path("list.scsv")});
+  station.dGrid1.SetBounds({0, 0, 600, 2000});
+  Run("select:Z-1");
+  ASSERT_EQ(station.Edit2.Text(), c.shown);
+
+  Run("editmode");
+  backend().message_box_answers = {ui::kIdYes};
+  station.E1->Click();  // modified as shown
+  station.Save1->Click();
+  EXPECT_EQ(SavedLine(), c.shown) << "after modify";
+
+  station.OpenListFile(Path("list.scsv"));
+  Settle();
+  Run("select:Z-1");
+  EXPECT_EQ(station.Edit2.Text(), c.shown) << "after opening again";
+  Run("sortnum");
+  station.Save1->Click();
+  EXPECT_EQ(SavedLine(), c.shown) << "after a sort";
+  Run("select:Z-1");
+  EXPECT_EQ(station.Edit2.Text(), c.shown) << "after a sort";
+  Run("editmode");
+  station.W1->Click();  // reset marks
+  station.Save1->Click();
+  EXPECT_EQ(SavedLine(), c.shown) << "after a reset of the marks";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EditRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"QuotedComma", "Z-1,\"Foo, Bar\",015,Place", "Z-1,\"Foo, Bar\",015,Place"},
+        RoundTripCase{"QuotesAndCommaInside", "Z-1,\"Foo \"\"X\"\", Bar\",015,Place",
+                      "Z-1,\"Foo \"\"X\"\", Bar\",015,Place"},
+        RoundTripCase{"QuotesInsideAlone", "Z-1,Foo \"Bar\" Baz,015,Place", "Z-1,Foo \"Bar\" Baz,015,Place"},
+        RoundTripCase{"NameStartingWithAQuote", "Z-1,\"\"\"Foo\"\" Bar\",015,Place",
+                      "Z-1,\"\"\"Foo\"\" Bar\",015,Place"},
+        RoundTripCase{"NameStartingWithABlank", "Z-1,\" Foo\",015,Place", "Z-1,\" Foo\",015,Place"},
+        RoundTripCase{"TrailingBlanks", "Z-1,Foo ,015,Place ", "Z-1,Foo ,015,Place "},
+        RoundTripCase{"Tab", "Z-1,\"Foo\tBar\",015,Place", "Z-1,\"Foo\tBar\",015,Place"},
+        RoundTripCase{"DoubleByteWithABackslashTrailByte", "Z-1,\x95\\\x8e\xa6,015,\x8f\xea\x8f\x8a",
+                      "Z-1,\x95\\\x8e\xa6,015,\x8f\xea\x8f\x8a"},
+        RoundTripCase{"EmptyName", "Z-1,,015,Place", "Z-1,,015,Place"},
+        RoundTripCase{"NeedlessQuotes", "\"Z-1\",\"Foo\",015,Place", "Z-1,Foo,015,Place"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.what); });
+
+// The status line counts the worked targets; after an edit it still counts them, and the
+// worked filter keeps as many rows as it counts.
+std::string Status(int worked, int all) {
+  return "Award\x81\x81" + std::to_string(worked) + "\x81^" + std::to_string(all) + "\x8c\x8f";  // Award＝n／m件
+}
+
+struct CountCase {
+  const char* what;
+  const char* select;
+  Command command;
+  const char* text;
+  int worked;  // worked targets after the edit
+  int all;
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.what; }
+
+class EditCountTest : public EditSteps, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(EditCountTest, TheStatusCountFollowsTheEdit) {
+  const CountCase& c = GetParam();
+  TStation& station = StartWithList();  // worked
+  ASSERT_EQ(station.StatBar1.PanelText(0), Status(3, 10));
+  Run(std::string("select:") + c.select);
+  Run("editmode");
+  if (*c.text != '\0') station.Edit2.SetText(c.text);
+  backend().message_box_answers = {ui::kIdYes};
+  switch (c.command) {
+    case Command::kAdd: station.A1->Click(); break;
+    case Command::kModify: station.E1->Click(); break;
+    case Command::kDelete: station.D1->Click(); break;
+  }
+  ASSERT_EQ(static_cast<int>(station.TargetLines.size()) - 1, c.all);
+  EXPECT_EQ(station.StatBar1.PanelText(0), Status(c.worked, c.all));
+  Run("filter:worked");
+  EXPECT_EQ(station.StatBar1.PanelText(0), Status(c.worked, c.all)) << "the worked filter";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditCountTest,
+    ::testing::Values(CountCase{"DeleteAWorkedTarget", "A-5", Command::kDelete, "", 2, 9},
+                      CountCase{"ModifyAWorkedTargetWithoutItsEntries", "A-12", Command::kModify,
+                                "A-12,Twelve,1012,Town", 2, 10},
+                      CountCase{"AddAWorkedTarget", "A-2", Command::kAdd, "A-8,Eight,1308,Place,JA1D<9>", 4, 11},
+                      CountCase{"DeleteAnUnworkedTarget", "A-2", Command::kDelete, "", 3, 9}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

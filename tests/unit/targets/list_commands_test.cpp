@@ -75,6 +75,31 @@ TEST_F(ListCommandsTest, AFilterThatFindsNothingSaysSoAndShowsAll) {
   EXPECT_TRUE(station.N7->Checked());
 }
 
+// The worked filter keeps as many targets as the status line counts as worked, and the
+// unworked filter the rest, whatever a hand-written worked field holds.
+TEST_F(ListCommandsTest, TheWorkedFiltersAgreeWithTheStatusCount) {
+  struct Case {
+    const char* worked;  // field 4 of target 2
+    int count;           // worked targets counted after loading (target 5 is worked too)
+  };
+  const Case cases[] = {
+      {"JA1A<2>", 2}, {"<", 1}, {"\x81y", 1}, {"<>", 2},
+      {"JA1A", 2},    // a call sign without brackets
+      {"JA1A:JA1B", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.worked);
+    WriteFile(Path("list.scsv"), ListText(10, {"", c.worked, "", "", "JA1C<5>"}));
+    TStation& station = Start({Path("list.scsv")});
+    ASSERT_EQ(station.StatBar1.PanelText(0), Status(c.count, 10));
+    station.N6->Click();
+    EXPECT_EQ(station.StatBar1.PanelText(0), Status(c.count, 10)) << "worked";
+    station.N7->Click();
+    EXPECT_EQ(station.StatBar1.PanelText(0), Status(10 - c.count, 10)) << "unworked";
+    ui::Application().DestroyForms();
+  }
+}
+
 TEST_F(ListCommandsTest, SortsChangeTheOrderAndAFilterFollowsTheSortedLines) {
   TStation& station = StartWithList();
   station.N6->Click();
