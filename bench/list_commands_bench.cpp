@@ -68,7 +68,7 @@ void BM_SortSortedByCode(benchmark::State& state) {
 
 void BM_FilterUnconfirmed(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<int> rows = targets::FilteredRowMap(Lines(), targets::DisplayFilter::kUnconfirmed, "<", "(");
+    std::vector<int> rows = targets::FilteredRowMap(Lines(), targets::DisplayFilter::kUnconfirmed, "(");
     benchmark::DoNotOptimize(rows.data());
   }
 }

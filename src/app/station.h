@@ -199,6 +199,9 @@ class TStation : public ui::TForm {
   void Korvax1Click(ui::Widget* sender);
   void Timer1Timer();
   void Timer2Timer();
+  // The selection follow-up; `keep_typed_text` leaves the line above the grid as it is
+  // while the selected target stays the same.
+  void FollowSelection(bool keep_typed_text);
 
   // The Help menu (logger_link/help_commands.cpp).
   void N2Click(ui::Widget& sender);

@@ -13,9 +13,15 @@ constexpr size_t kMinWorkedEntryBytes = 6;
 
 }  // namespace
 
-void TStation::Timer2Timer() {
+// In edit mode the text typed above the grid stays while the same target is selected: the
+// refresh that every activation of the window runs (after a message box, or back from
+// another program) must not throw it away.
+void TStation::Timer2Timer() { FollowSelection(N5->Checked()); }
+
+void TStation::FollowSelection(bool keep_typed_text) {
   Timer2.SetTimerEnabled(false);
   const int row = dGrid1.Row();
+  const int previous = CurrentIndex;
   CurrentIndex = static_cast<size_t>(row) < RowMap.size() ? RowMap[static_cast<size_t>(row)]
                                                           : static_cast<int>(TargetLines.size());
   if (CurrentIndex < 0 || static_cast<size_t>(CurrentIndex) >= TargetLines.size()) {
@@ -25,7 +31,9 @@ void TStation::Timer2Timer() {
   const std::string& line = TargetLines[static_cast<size_t>(CurrentIndex)];
   targets::SplitCommaText(line, FieldList);
   const size_t shown = std::min<size_t>(4, FieldList.size());
-  Edit2.SetText(targets::JoinCommaText(std::span<const std::string>(FieldList.data(), shown)));
+  if (!keep_typed_text || CurrentIndex != previous) {
+    Edit2.SetText(targets::JoinCommaText(std::span<const std::string>(FieldList.data(), shown)));
+  }
   MarkedRow = Filtered ? row : CurrentIndex;
 
   std::vector<std::string> entries;

@@ -10,6 +10,7 @@
 #include "targets/list_search.h"
 #include "targets/list_texts.h"
 #include "targets/record_edit.h"
+#include "targets/worked_field.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 
@@ -63,7 +64,7 @@ int TStation::SelectedRecord() {
 
 void TStation::SelectLine(int index) {
   if (const int row = RowOfLine(index); row > 0) dGrid1.FocusCell(1, row);
-  Timer2Timer();
+  FollowSelection(false);
 }
 
 // Text that does not read as the record it seems to show is not stored: the operator is
@@ -80,6 +81,8 @@ bool TStation::RefusedEditText(const std::string& text, const std::string& capti
 
 // After a record was added, replaced or deleted: every line shown again, in file order.
 void TStation::AfterRecordsChanged() {
+  // A record added, replaced or deleted may be a worked one: the count follows the list.
+  WorkedCount = targets::CountWorkedRecords(TargetLines);
   RowMap = targets::IdentityRowMap(TargetLines.size());
   Filtered = false;
   DrawRow = -1;
@@ -98,7 +101,10 @@ void TStation::A1Click(ui::Widget* sender) {
   const std::string caption =
       Award.AwardName + (modify ? targets::kModifyCaptionTail : targets::kAddCaptionTail);
   if (RefusedEditText(text, caption)) return;
-  std::string record = targets::RecordFromEditText(text);
+  // Characters with two codes come back from the window in one of them: a field typed as
+  // it was shown keeps the record's own bytes.
+  std::string record = targets::RecordFromEditText(
+      text, modify ? std::string_view(TargetLines[static_cast<size_t>(selected)]) : std::string_view());
   const int index = std::max(selected, 0);  // an add without a selected target goes first
   std::string question;
   if (modify) {
@@ -150,8 +156,8 @@ void TStation::W1Click(ui::Widget*) {
   if (RefusedAsTooShort(reset)) return;
   TargetLines = std::move(reset);
   N5Click(nullptr);
-  WorkedCount = 0;
-  // Records too short to keep may have gone: the rows follow the lines again.
+  // Records too short to keep may have gone: the rows follow the lines again, and the
+  // count is 0.
   AfterRecordsChanged();
   Timer2.SetTimerEnabled(true);
   Settings->EraseSection("Hist");

@@ -8,7 +8,6 @@
 
 #include "app/station.h"
 #include "app/texts.h"
-#include "base/cp932.h"
 #include "base/platform.h"
 #include "targets/list_order.h"
 #include "targets/list_search.h"
@@ -21,10 +20,6 @@ namespace {
 
 // The caption of a filter item without its closing "を表示" (6 bytes).
 constexpr size_t kShowSuffixBytes = 6;
-
-std::string_view FirstChar(const std::string& text) {
-  return std::string_view(text).substr(0, text.empty() ? 0 : cp932::CharLength(text, 0));
-}
 
 constexpr int kSearchBoxWidth = 360;
 constexpr int kSearchBoxHeight = 132;
@@ -157,7 +152,7 @@ int TStation::CheckedFilterTag() const {
 // when it keeps nothing.
 bool TStation::ApplyFilter(int tag) {
   std::vector<int> rows = targets::FilteredRowMap(
-      TargetLines, static_cast<targets::DisplayFilter>(tag), FirstChar(TallySettings.WkdChars), ConfirmedOpen());
+      TargetLines, static_cast<targets::DisplayFilter>(tag), ConfirmedOpen());
   if (rows.size() < 2) return false;
   RowMap = std::move(rows);
   ShowFilteredCounts(static_cast<int>(RowMap.size()) - 1);

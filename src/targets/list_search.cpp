@@ -4,6 +4,7 @@
 
 #include "base/cp932.h"
 #include "targets/comma_text.h"
+#include "targets/record_edit.h"
 #include "targets/worked_field.h"
 
 namespace targets {
@@ -58,33 +59,25 @@ std::optional<std::string_view> RawField(std::string_view line, size_t index) {
   return std::nullopt;
 }
 
-// The class by the line itself: the opening brackets are looked for in the worked field
-// as written (a bracket is never a quote, so quoting does not change what is found).
-RecordClass ClassOfLine(std::string_view line, std::string_view worked_open,
-                        std::string_view confirmed_open) {
+// The class by the line itself: the opening bracket is looked for in the worked field as
+// written (a bracket is never a quote, so quoting does not change what is found).
+RecordClass ClassOfLine(std::string_view line, std::string_view confirmed_open) {
   const std::optional<std::string_view> worked = RawField(line, kWorkedField);
   if (!worked) return RecordClass::kUnworked;
-  // The count's rule first: a field of at most one character is no entry. Only a quoted
-  // field needs reading to be measured.
+  // Only a quoted field needs reading to be measured.
   std::vector<std::string> unquoted;
   if (worked->starts_with('"')) SplitCommaText(*worked, unquoted, 1);
   if (!HoldsEntries(unquoted.empty() ? *worked : std::string_view(unquoted[0]))) {
     return RecordClass::kUnworked;
   }
-  if (Holds(*worked, confirmed_open)) return RecordClass::kConfirmed;
-  if (Holds(*worked, worked_open)) return RecordClass::kWorkedOnly;
-  return RecordClass::kUnworked;
+  return Holds(*worked, confirmed_open) ? RecordClass::kConfirmed : RecordClass::kWorkedOnly;
 }
 
 }  // namespace
 
-RecordClass ClassOfRecord(const std::vector<std::string>& fields, std::string_view worked_open,
-                          std::string_view confirmed_open) {
+RecordClass ClassOfRecord(const std::vector<std::string>& fields, std::string_view confirmed_open) {
   if (!IsWorked(fields)) return RecordClass::kUnworked;
-  const std::string& worked = fields[kWorkedField];
-  if (Holds(worked, confirmed_open)) return RecordClass::kConfirmed;
-  if (Holds(worked, worked_open)) return RecordClass::kWorkedOnly;
-  return RecordClass::kUnworked;
+  return Holds(fields[kWorkedField], confirmed_open) ? RecordClass::kConfirmed : RecordClass::kWorkedOnly;
 }
 
 bool FilterKeeps(DisplayFilter filter, RecordClass record_class) {
@@ -102,10 +95,10 @@ bool FilterKeeps(DisplayFilter filter, RecordClass record_class) {
 }
 
 std::vector<int> FilteredRowMap(const std::vector<std::string>& lines, DisplayFilter filter,
-                                std::string_view worked_open, std::string_view confirmed_open) {
+                                std::string_view confirmed_open) {
   std::vector<int> row_map{0};
   for (size_t n = 1; n < lines.size(); ++n) {
-    if (FilterKeeps(filter, ClassOfLine(lines[n], worked_open, confirmed_open))) {
+    if (FilterKeeps(filter, ClassOfLine(lines[n], confirmed_open))) {
       row_map.push_back(static_cast<int>(n));
     }
   }
@@ -135,11 +128,42 @@ std::optional<int> FindAreaRow(const std::vector<std::string>& lines, const std:
   return std::nullopt;
 }
 
+namespace {
+
+// Lead bytes of the characters that code page 932 holds twice (NEC's row 13, the IBM
+// extensions and NEC's copy of them): a line holding one may store a character under
+// the code that a typed search text does not use.
+bool MayHoldTwoCodeCharacters(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value == 0x87 || value == 0xED || value == 0xEE || value >= 0xFA;
+  });
+}
+
+// A search text found in a line whichever of two codes either uses for a character.
+class TextMatcher {
+ public:
+  explicit TextMatcher(std::string_view text)
+      : text_(text), shown_(MayHoldTwoCodeCharacters(text) ? AsShownByWindows(text) : std::string(text)) {}
+
+  bool In(std::string_view line) const {
+    if (Holds(line, text_)) return true;
+    return MayHoldTwoCodeCharacters(line) && Holds(AsShownByWindows(line), shown_);
+  }
+
+ private:
+  std::string_view text_;
+  std::string shown_;
+};
+
+}  // namespace
+
 std::optional<int> FindTextRow(const std::vector<std::string>& lines, const std::vector<int>& row_map,
                                int row_count, std::string_view text, int first) {
+  const TextMatcher matcher(text);
   for (int row = std::max(first, 1); row < row_count; ++row) {
     const std::string* line = LineOfRow(lines, row_map, row);
-    if (line != nullptr && Holds(*line, text)) return row;
+    if (line != nullptr && matcher.In(*line)) return row;
   }
   return std::nullopt;
 }
@@ -150,9 +174,10 @@ std::optional<int> FindNextTextRow(const std::vector<std::string>& lines,
   int start = current + 1;
   if (start >= row_count || start < 1) start = 1;
   if (auto row = FindTextRow(lines, row_map, row_count, text, start)) return row;
+  const TextMatcher matcher(text);
   for (int row = 1; row < start; ++row) {
     const std::string* line = LineOfRow(lines, row_map, row);
-    if (line != nullptr && Holds(*line, text)) return row;
+    if (line != nullptr && matcher.In(*line)) return row;
   }
   return std::nullopt;
 }

@@ -12,11 +12,10 @@ namespace targets {
 
 enum class RecordClass { kUnworked, kWorkedOnly, kConfirmed };
 
-// The class of a record by its field 4: confirmed when it holds `confirmed_open`, worked
-// only when it holds `worked_open` instead, unworked otherwise and for every record of
-// fewer than five fields. An empty opening character finds nothing.
-RecordClass ClassOfRecord(const std::vector<std::string>& fields, std::string_view worked_open,
-                          std::string_view confirmed_open);
+// The class of a record by its field 4, by the rule of the worked count and the grid's
+// marks: unworked without a worked field or with one of at most one character, confirmed
+// when it holds `confirmed_open` (an empty one finds nothing), worked only otherwise.
+RecordClass ClassOfRecord(const std::vector<std::string>& fields, std::string_view confirmed_open);
 
 // The display filters by the Tag of their menu item.
 enum class DisplayFilter { kWorked = 0, kUnworked = 1, kConfirmed = 2, kUnconfirmed = 4 };
@@ -25,7 +24,7 @@ bool FilterKeeps(DisplayFilter filter, RecordClass record_class);
 // The row map of a filter: row 0 maps to the header, then every kept record in file order.
 // Only row 0 when nothing is kept.
 std::vector<int> FilteredRowMap(const std::vector<std::string>& lines, DisplayFilter filter,
-                                std::string_view worked_open, std::string_view confirmed_open);
+                                std::string_view confirmed_open);
 
 // The row map of the whole list: row i shows line i, for every line.
 std::vector<int> IdentityRowMap(size_t line_count);

@@ -1,5 +1,8 @@
 #include "targets/record_edit.h"
 
+#include <algorithm>
+
+#include "base/platform.h"
 #include "base/sjis_text.h"
 #include "targets/comma_text.h"
 #include "targets/target_list.h"
@@ -22,13 +25,25 @@ EditTextProblem CheckEditText(std::string_view text) {
   return EditTextProblem::kNone;
 }
 
-std::string RecordFromEditText(std::string_view text) {
+std::string AsShownByWindows(std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  return plain ? std::string(text) : platform::Utf16ToCp932(platform::Cp932ToUtf16(text));
+}
+
+std::string RecordFromEditText(std::string_view text, std::string_view stored_line) {
   const std::string_view used = sjis::CutToBytes(text, kEditTextBytes);
   std::vector<std::string> fields = SplitCommaText(used);
   // A comma at the end stands for an empty last field here, as the line shows one: a
   // record whose last shown field is empty keeps its field count.
   const size_t last = used.find_last_not_of(kEditBlanks);
   if (fields.empty() || (last != std::string_view::npos && used[last] == ',')) fields.emplace_back();
+  if (!stored_line.empty()) {
+    std::vector<std::string> stored;
+    SplitCommaText(stored_line, stored, kShownFields);
+    for (size_t n = 0; n < std::min(fields.size(), stored.size()); ++n) {
+      if (fields[n] != stored[n] && fields[n] == AsShownByWindows(stored[n])) fields[n] = stored[n];
+    }
+  }
   return JoinCommaText(fields);
 }
 

@@ -21,7 +21,14 @@ EditTextProblem CheckEditText(std::string_view text);
 // The typed text as a record: read as comma text and joined again, so that the text a
 // record shows above the grid gives back the same record. Text without a field gives a
 // record of one empty field. Only the first kEditTextBytes bytes are used.
-std::string RecordFromEditText(std::string_view text);
+// With `stored_line` (the record being replaced), a typed field that is that record's
+// field as the window gives it back (a character with two codes, such as a Roman numeral,
+// comes back in one of them) keeps the stored bytes.
+std::string RecordFromEditText(std::string_view text, std::string_view stored_line = {});
+
+// `text` as the window shows it and gives it back: each character through UTF-16 and
+// back to code page 932.
+std::string AsShownByWindows(std::string_view text);
 
 // What the line above the grid shows of a record: its first four fields as comma text.
 std::string EditTextOfRecord(std::string_view line);

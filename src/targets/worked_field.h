@@ -33,4 +33,7 @@ inline bool IsWorked(const std::vector<std::string>& fields) {
   return fields.size() > kWorkedField && HoldsEntries(fields[kWorkedField]);
 }
 
+// The records of `lines` (line 0 is the header) that IsWorked counts.
+int CountWorkedRecords(const std::vector<std::string>& lines);
+
 }  // namespace targets

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "targets/comma_text.h"
+#include "targets/record_edit.h"
 
 namespace {
 
@@ -14,25 +15,28 @@ using targets::RecordClass;
 using Lines = std::vector<std::string>;
 
 RecordClass Class(const std::string& line) {
-  return targets::ClassOfRecord(targets::SplitCommaText(line), "<", "(");
+  return targets::ClassOfRecord(targets::SplitCommaText(line), "(");
 }
 
-TEST(ClassOfRecord, ByTheOpeningBracketsInTheWorkedField) {
+TEST(ClassOfRecord, ByTheWorkedFieldAsTheCountReadsIt) {
   EXPECT_EQ(Class("1,n,c,p"), RecordClass::kUnworked);
   EXPECT_EQ(Class("1,n,c,p,"), RecordClass::kUnworked);
   EXPECT_EQ(Class("1,n,c,p,JA1AA<3>"), RecordClass::kWorkedOnly);
   EXPECT_EQ(Class("1,n,c,p,JA1AA(3)"), RecordClass::kConfirmed);
   EXPECT_EQ(Class("1,n,c,p,JA1AA<3>:JA2BB(9)"), RecordClass::kConfirmed);  // both: confirmed
-  EXPECT_EQ(Class("1,n,c<,p(,other"), RecordClass::kUnworked);             // only field 4 counts
+  EXPECT_EQ(Class("1,n,c(,p(,JA1A"), RecordClass::kWorkedOnly);            // only field 4 counts
   // A double-byte opening character is found whole, never as a trail byte.
-  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "JA1\x81y3\x81z"}, "<", "\x81y"),
+  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "JA1\x81y3\x81z"}, "\x81y"),
             RecordClass::kConfirmed);
-  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, "", ""), RecordClass::kUnworked);
+  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, ""), RecordClass::kUnworked);
   // A worked field of at most one character holds no entry, as the worked count has it.
   EXPECT_EQ(Class("1,n,c,p,("), RecordClass::kUnworked);
   EXPECT_EQ(Class("1,n,c,p,<"), RecordClass::kUnworked);
   EXPECT_EQ(Class("1,n,c,p,(1"), RecordClass::kConfirmed);
-  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, "<", "\x81y"), RecordClass::kUnworked);
+  // Entries without brackets count as worked, as the status line and the marks have it.
+  EXPECT_EQ(Class("1,n,c,p,JA1A"), RecordClass::kWorkedOnly);
+  EXPECT_EQ(Class("1,n,c,p,JA1A:JA1B"), RecordClass::kWorkedOnly);
+  EXPECT_EQ(targets::ClassOfRecord({"1", "n", "c", "p", "\x81y"}, "\x81y"), RecordClass::kUnworked);
 }
 
 TEST(FilteredRowMap, EachFilterKeepsItsClassesInFileOrder) {
@@ -54,9 +58,9 @@ TEST(FilteredRowMap, EachFilterKeepsItsClassesInFileOrder) {
       {DisplayFilter::kUnconfirmed, {0, 2, 3, 5, 6, 7, 8, 10, 11, 12}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(targets::FilteredRowMap(lines, c.filter, "<", "("), c.rows) << static_cast<int>(c.filter);
+    EXPECT_EQ(targets::FilteredRowMap(lines, c.filter, "("), c.rows) << static_cast<int>(c.filter);
   }
-  EXPECT_EQ(targets::FilteredRowMap({"head", "1,n,c,p"}, DisplayFilter::kWorked, "<", "("),
+  EXPECT_EQ(targets::FilteredRowMap({"head", "1,n,c,p"}, DisplayFilter::kWorked, "("),
             std::vector<int>{0});
 }
 
@@ -90,6 +94,19 @@ TEST(FindText, FirstRowAndFindNextWithWrap) {
   for (const Case& c : cases) {
     EXPECT_EQ(targets::FindNextTextRow(lines, all, 5, c.current, c.text), c.next) << c.current << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A typed search text finds a character stored under its other code.
+TEST(FindText, FindsACharacterWhicheverCodeTheListUses) {
+  const Lines lines = {"head", "1,Hall,01,p", "2,Room\xfa\x4c,02,p"};
+  const std::vector<int> rows = {0, 1, 2};
+  EXPECT_EQ(targets::FindTextRow(lines, rows, 3, targets::AsShownByWindows("Room\xfa\x4c")), 2);
+  EXPECT_EQ(targets::FindTextRow(lines, rows, 3, "Room\xfa\x4c"), 2);
+  EXPECT_EQ(targets::FindNextTextRow(lines, rows, 3, 2, targets::AsShownByWindows("Room\xfa\x4c")), 2);
 }
 
 }  // namespace

@@ -74,3 +74,18 @@ TEST(ResetWorkedEntries, KeepsFourFieldsAndDropsShortRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters with two codes (Ⅲ as FA 4C or 87 56, ≒ as 87 90 or 81 E0) come back from the
+// window in one of them: a field left as shown keeps the stored bytes, a changed one
+// takes what was typed.
+TEST(RecordFromEditText, AFieldLeftAsShownKeepsTheStoredCodes) {
+  const std::string stored = "A-1,Room\xfa\x4c \x87\x90,0101,Place,JA1A<1>";
+  const std::string shown = targets::AsShownByWindows(targets::EditTextOfRecord(stored));
+  EXPECT_EQ(targets::RecordFromEditText(shown, stored), "A-1,Room\xfa\x4c \x87\x90,0101,Place");
+  const std::string renamed = targets::AsShownByWindows("A-1,Hall\xfa\x4c,0101,Place");
+  EXPECT_EQ(targets::RecordFromEditText(renamed, stored), renamed);
+}
+
+}  // namespace
