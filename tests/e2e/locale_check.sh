@@ -14,6 +14,7 @@ locale=${2:-C.UTF-8}
 logs=$tree/tests/e2e/e2e-logs
 pictures=(TallyTest-marks.bmp TallyTest-dialog.bmp)
 max_changed=2000
+caption_rows=21
 
 reference=$(mktemp -d)
 trap 'rm -rf "$reference"' EXIT
@@ -28,7 +29,11 @@ LANG=$locale LC_ALL='' ctest --test-dir "$tree" --output-on-failure \
 
 status=0
 for picture in "${pictures[@]}"; do
-  changed=$(compare -metric AE "$reference/$picture" "$logs/$picture" null: 2>&1 | tr -dc '0-9')
+  # The caption bar is left out: whether the window is drawn active when the picture is
+  # taken depends on timing, not on the locale, and its text is Wine's, not ours.
+  /usr/bin/convert "$reference/$picture" -crop +0+$caption_rows +repage "$reference/${picture%.bmp}-client.png"
+  /usr/bin/convert "$logs/$picture" -crop +0+$caption_rows +repage "$reference/${picture%.bmp}-new.png"
+  changed=$(compare -metric AE "$reference/${picture%.bmp}-client.png" "$reference/${picture%.bmp}-new.png" null: 2>&1 | tr -dc '0-9')
   if [ "${changed:-999999}" -gt "$max_changed" ]; then
     echo "locale_check: $picture under $locale differs from the Japanese run in $changed pixels" >&2
     cp "$reference/$picture" "$logs/${picture%.bmp}-ja.bmp"
