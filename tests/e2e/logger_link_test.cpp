@@ -215,6 +215,63 @@ TEST_F(LoggerLinkTest, TriggerFromTheLoggerRestoresAndTheSendMinimisesAgain) {
   CloseBoth();
 }
 
+// Keys go to the grid as the keyboard sends them.
+void PressKey(HWND grid, UINT vk, UINT scan) {
+  PostMessageW(grid, WM_KEYDOWN, vk, 0x00000001 | (scan << 16));
+  PostMessageW(grid, WM_KEYUP, vk, 0xC0000001 | (scan << 16));
+}
+
+// Down and at once Ctrl+T: the target the key selected goes, not the one the line above
+// the grid showed before the key (it follows the selection only a moment later).
+TEST_F(LoggerLinkTest, SendRightAfterAKeySendsTheTargetTheKeySelected) {
+  Prepare();
+  StartSimulator();
+  StartProgram();
+  WaitEdit2("AWD-01,Alpha,AB-123,Town");
+  HWND grid = e2e::FindDescendant(app_->WaitMainWindow(), L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  PressKey(grid, VK_DOWN, 0x50);
+  app_->PostCommand(app::kCmdSent1);
+  const std::vector<LoggedMessage> log = sim_->WaitLog(0);
+  EXPECT_EQ(log[0].data, SendRecord("AB-124", "Village", "", "AWD-02,Beta"));
+  CloseBoth();
+}
+
+// As the operator works with "start minimised": the logger's button brings the matching
+// target up, Enter in the grid sends it and the window goes down again; the next time,
+// Esc only brings the logger forward and the window goes down too.
+TEST_F(LoggerLinkTest, EnterOrEscInTheGridAfterATrigger) {
+  Prepare(kMinimisedAtStart);
+  StartSimulator();
+  StartProgram();
+  HWND main = app_->WaitMainWindow();
+  HWND grid = e2e::FindDescendant(main, L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  e2e::WaitFor("the window minimised at start", [&] { return IsIconic(main) != 0; });
+  const auto trigger = [&](const std::string& code, const std::string& shown) {
+    // A new entry in the logger: the remarks of the last send are gone.
+    sim_->SetField(LoggerSimProcess::kCodeEdit, code);
+    sim_->SetField(LoggerSimProcess::kRemarks2Edit, "");
+    SetForegroundWindow(sim_->window());
+    e2e::WaitFor("the simulator active", [&] { return GetForegroundWindow() == sim_->window(); });
+    sim_->ClickTrigger();
+    e2e::WaitFor("the window restored by the entry", [&] { return IsIconic(main) == 0; });
+    WaitEdit2(shown);
+  };
+  trigger("CD-1", "AWD-03,Gamma,CD-1,City");
+  PressKey(grid, VK_RETURN, 0x1C);
+  e2e::WaitFor("the window minimised after Enter", [&] { return IsIconic(main) != 0; });
+  std::vector<LoggedMessage> log = sim_->WaitLog(1);
+  EXPECT_EQ(log.back().data, SendRecord("CD-1", "City", "", "AWD-03,Gamma"));
+
+  trigger("AB-124", "AWD-02,Beta,AB-124,Village");
+  PressKey(grid, VK_ESCAPE, 0x01);
+  e2e::WaitFor("the window minimised after Esc", [&] { return IsIconic(main) != 0; });
+  log = sim_->Log();
+  EXPECT_EQ(log.back().code, kJumpRequest);  // Esc sends nothing
+  CloseBoth();
+}
+
 // An entry record with its terminating NUL counted, as many programs send their strings;
 // a TAB for a code. Sent by this process, as another program would.
 TEST_F(LoggerLinkTest, ACountedNulAndATabCodeFromAnotherProcess) {
