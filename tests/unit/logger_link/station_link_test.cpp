@@ -150,6 +150,20 @@ TEST_F(StationLinkTest, CommandsGivenBeforeTheFollowUpActOnTheSelectedTarget) {
   }
 }
 
+// A double click is aimed at a row: the target of the row clicked goes, also when the
+// click was on its name or code (a single click there leaves the top panel alone).
+TEST_F(StationLinkTest, ADoubleClickOnAnyColumnSendsThatRowsTarget) {
+  TStation& station = StartLinked();
+  SelectRow(3);
+  station.dGrid1.FocusCell(2, 5);  // the button press of the double click, on row 5's name
+  station.dGrid1MouseUp();
+  if (station.Timer2.IsEnabled()) station.Timer2Timer();  // long after: a follow-up due has run
+  station.dGrid1DblClick();
+  ASSERT_EQ(channel().sent.size(), 1u);
+  EXPECT_NE(channel().sent[0].data.value_or("").find("\r\n015\r\n"), std::string::npos)
+      << ::testing::PrintToString(channel().sent[0].data.value_or(""));
+}
+
 TEST_F(StationLinkTest, TriggerAsksForTheEntryWhichSelectsTheTarget) {
   TStation& station = StartLinked("[Main]\r\nPos=9,9,640,480,100,196,56,230,99,1,0\r\n");
   ASSERT_TRUE(station.SorvaB->Check29.Checked());
