@@ -272,6 +272,27 @@ TEST_F(LoggerLinkTest, EnterOrEscInTheGridAfterATrigger) {
   CloseBoth();
 }
 
+// The remarks name a target whose 16th byte from the keyword is the first half of a
+// character; the row before it differs only in that character (same first byte).
+TEST_F(LoggerLinkTest, RemarksCutInsideACharacterFindTheTargetTheyName) {
+  e2e::ProgramSetup setup;
+  setup.settings = "[Main]\r\nQSO=demo.mst\r\n";
+  setup.data_files.push_back({e2e::SourceFile("demo/demo.mst"), L"demo.mst"});
+  std::string list = "No,Name,Code,QTH,Worked,Award\r\n";
+  list += "JCC9,Other,C-3,Town\r\n";
+  list += "JCC123456789012\x82\xa2,I,C-1,Town\r\n";   // ...012い
+  list += "JCC123456789012\x82\xa0,A,C-2,Town\r\n";   // ...012あ
+  for (int n = 4; n <= 20; ++n) list += "JCC9" + std::to_string(n) + ",Fill,F-" + std::to_string(n) + ",Place\r\n";
+  Install(setup).Write(L"list.scsv", list);
+  StartSimulator();
+  StartProgram();
+  // The code is that of the first row, where the selection starts.
+  sim_->SetField(LoggerSimProcess::kRemarks1Edit, "JCC123456789012\x82\xa0");
+  Jump("C-3");
+  WaitEdit2("JCC123456789012\xe3\x81\x82,A,C-2,Town");  // UTF-8 of the line above the grid
+  CloseBoth();
+}
+
 // An entry record with its terminating NUL counted, as many programs send their strings;
 // a TAB for a code. Sent by this process, as another program would.
 TEST_F(LoggerLinkTest, ACountedNulAndATabCodeFromAnotherProcess) {
