@@ -261,12 +261,14 @@ TEST_F(LoggerLinkTest, EnterOrEscInTheGridAfterATrigger) {
   trigger("CD-1", "AWD-03,Gamma,CD-1,City");
   PressKey(grid, VK_RETURN, 0x1C);
   e2e::WaitFor("the window minimised after Enter", [&] { return IsIconic(main) != 0; });
+  e2e::WaitFor("the logger in front after Enter", [&] { return GetForegroundWindow() == sim_->window(); });
   std::vector<LoggedMessage> log = sim_->WaitLog(1);
   EXPECT_EQ(log.back().data, SendRecord("CD-1", "City", "", "AWD-03,Gamma"));
 
   trigger("AB-124", "AWD-02,Beta,AB-124,Village");
   PressKey(grid, VK_ESCAPE, 0x01);
   e2e::WaitFor("the window minimised after Esc", [&] { return IsIconic(main) != 0; });
+  e2e::WaitFor("the logger in front after Esc", [&] { return GetForegroundWindow() == sim_->window(); });
   log = sim_->Log();
   EXPECT_EQ(log.back().code, kJumpRequest);  // Esc sends nothing
   CloseBoth();
