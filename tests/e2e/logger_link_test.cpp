@@ -215,6 +215,86 @@ TEST_F(LoggerLinkTest, TriggerFromTheLoggerRestoresAndTheSendMinimisesAgain) {
   CloseBoth();
 }
 
+// Keys go to the grid as the keyboard sends them.
+void PressKey(HWND grid, UINT vk, UINT scan) {
+  PostMessageW(grid, WM_KEYDOWN, vk, 0x00000001 | (scan << 16));
+  PostMessageW(grid, WM_KEYUP, vk, 0xC0000001 | (scan << 16));
+}
+
+// Down and at once Ctrl+T: the target the key selected goes, not the one the line above
+// the grid showed before the key (it follows the selection only a moment later).
+TEST_F(LoggerLinkTest, SendRightAfterAKeySendsTheTargetTheKeySelected) {
+  Prepare();
+  StartSimulator();
+  StartProgram();
+  WaitEdit2("AWD-01,Alpha,AB-123,Town");
+  HWND grid = e2e::FindDescendant(app_->WaitMainWindow(), L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  PressKey(grid, VK_DOWN, 0x50);
+  app_->PostCommand(app::kCmdSent1);
+  const std::vector<LoggedMessage> log = sim_->WaitLog(0);
+  EXPECT_EQ(log[0].data, SendRecord("AB-124", "Village", "", "AWD-02,Beta"));
+  CloseBoth();
+}
+
+// As the operator works with "start minimised": the logger's button brings the matching
+// target up, Enter in the grid sends it and the window goes down again; the next time,
+// Esc only brings the logger forward and the window goes down too.
+TEST_F(LoggerLinkTest, EnterOrEscInTheGridAfterATrigger) {
+  Prepare(kMinimisedAtStart);
+  StartSimulator();
+  StartProgram();
+  HWND main = app_->WaitMainWindow();
+  HWND grid = e2e::FindDescendant(main, L"SorvanoDrawGrid");
+  ASSERT_NE(grid, nullptr);
+  e2e::WaitFor("the window minimised at start", [&] { return IsIconic(main) != 0; });
+  const auto trigger = [&](const std::string& code, const std::string& shown) {
+    // A new entry in the logger: the remarks of the last send are gone.
+    sim_->SetField(LoggerSimProcess::kCodeEdit, code);
+    sim_->SetField(LoggerSimProcess::kRemarks2Edit, "");
+    SetForegroundWindow(sim_->window());
+    e2e::WaitFor("the simulator active", [&] { return GetForegroundWindow() == sim_->window(); });
+    sim_->ClickTrigger();
+    e2e::WaitFor("the window restored by the entry", [&] { return IsIconic(main) == 0; });
+    WaitEdit2(shown);
+  };
+  trigger("CD-1", "AWD-03,Gamma,CD-1,City");
+  PressKey(grid, VK_RETURN, 0x1C);
+  e2e::WaitFor("the window minimised after Enter", [&] { return IsIconic(main) != 0; });
+  e2e::WaitFor("the logger in front after Enter", [&] { return GetForegroundWindow() == sim_->window(); });
+  std::vector<LoggedMessage> log = sim_->WaitLog(1);
+  EXPECT_EQ(log.back().data, SendRecord("CD-1", "City", "", "AWD-03,Gamma"));
+
+  trigger("AB-124", "AWD-02,Beta,AB-124,Village");
+  PressKey(grid, VK_ESCAPE, 0x01);
+  e2e::WaitFor("the window minimised after Esc", [&] { return IsIconic(main) != 0; });
+  e2e::WaitFor("the logger in front after Esc", [&] { return GetForegroundWindow() == sim_->window(); });
+  log = sim_->Log();
+  EXPECT_EQ(log.back().code, kJumpRequest);  // Esc sends nothing
+  CloseBoth();
+}
+
+// The remarks name a target whose 16th byte from the keyword is the first half of a
+// character; the row before it differs only in that character (same first byte).
+TEST_F(LoggerLinkTest, RemarksCutInsideACharacterFindTheTargetTheyName) {
+  e2e::ProgramSetup setup;
+  setup.settings = "[Main]\r\nQSO=demo.mst\r\n";
+  setup.data_files.push_back({e2e::SourceFile("demo/demo.mst"), L"demo.mst"});
+  std::string list = "No,Name,Code,QTH,Worked,Award\r\n";
+  list += "JCC9,Other,C-3,Town\r\n";
+  list += "JCC123456789012\x82\xa2,I,C-1,Town\r\n";   // ...012い
+  list += "JCC123456789012\x82\xa0,A,C-2,Town\r\n";   // ...012あ
+  for (int n = 4; n <= 20; ++n) list += "JCC9" + std::to_string(n) + ",Fill,F-" + std::to_string(n) + ",Place\r\n";
+  Install(setup).Write(L"list.scsv", list);
+  StartSimulator();
+  StartProgram();
+  // The code is that of the first row, where the selection starts.
+  sim_->SetField(LoggerSimProcess::kRemarks1Edit, "JCC123456789012\x82\xa0");
+  Jump("C-3");
+  WaitEdit2("JCC123456789012\xe3\x81\x82,A,C-2,Town");  // UTF-8 of the line above the grid
+  CloseBoth();
+}
+
 // An entry record with its terminating NUL counted, as many programs send their strings;
 // a TAB for a code. Sent by this process, as another program would.
 TEST_F(LoggerLinkTest, ACountedNulAndATabCodeFromAnotherProcess) {

@@ -167,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"RemarksKeyOf16WholeBytes",
                 {"1,JCC12345678901\x82\xa2,C1,T", "2,JCC12345678901\x82\xa0,C2,T"},
                 "ZZ-9", "JCC12345678901\x82\xa0xyz", 2},
+        // The cut lead byte stands for the character it was cut from: a row holding
+        // another character with the same lead byte is not the target the remarks name.
+        CutCase{"RemarksKeyCutLeadByteNeverMatchesAnotherCharacter",
+                {"1,JCC123456789012\x82\xa2,C1,T", "2,JCC123456789012\x82\xa0,C2,T"},
+                "ZZ-9", "JCC123456789012\x82\xa0", 2},
+        CutCase{"RemarksKeyCutLeadByteOfAnotherCharacterLeavesItToTheCode",
+                {"1,JCC123456789012\x82\xa2,C1,T", "2,N,ZZ-9,T"}, "ZZ-9", "JCC123456789012\x82\xa0", 2},
         CutCase{"RemarksKeyCutAfterItsComma", {"1,JCC12X,C1,T", "2,JCC12,C2,T"}, "ZZ-9", "JCC12,\x82\xa0\x82\xa0", 2},
         CutCase{"RemarksKeyNeverStartsOnATrailByte",
                 {"1,\x88JCC123456789012\x82\xa0,C1,T", "2,JCC123456789012\x82\xa0,C2,T"},

@@ -60,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                    Record("AB", std::string(256 - 7, 'x'), "", "1,N")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A name holding a comma is quoted in the line above the grid: the comma inside the quotes
+// does not end the name, so the code and the QTH are still the third and fourth fields.
+TEST(SendRecordQuotedNameTest, ACommaInTheNameDoesNotShiftTheCode) {
+  const auto record = BuildSendRecord("A-5,\"Foo, Bar\",015,Place", kToRemarks2);
+  ASSERT_TRUE(record.has_value());
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < record->size();) {
+    const size_t end = record->find("\r\n", start);
+    lines.push_back(record->substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kRecordLines));
+  EXPECT_EQ(lines[kCodeLine], "015");
+  EXPECT_EQ(lines[kQthLine], "Place");
+  // The remarks text is the number and the whole name.
+  EXPECT_EQ(lines[kRemarks2Line].rfind("A-5,", 0), 0u) << lines[kRemarks2Line];
+  EXPECT_NE(lines[kRemarks2Line].find("Foo, Bar"), std::string::npos) << lines[kRemarks2Line];
+}
+
 TEST(SendRequestCodeTest, PlacementAndDatabaseBits) {
   struct Case {
     Placement placement;

@@ -111,6 +111,59 @@ TEST_F(StationLinkTest, ShowQsoSendsTheNumberOfTheChosenEntry) {
   EXPECT_EQ(channel().brought_to_front.size(), 2u);
 }
 
+// The top panel follows the selection 150 ms late. A command given in between acts on the
+// target just selected, as the edit commands do, not on the one the panel still shows.
+TEST_F(StationLinkTest, CommandsGivenBeforeTheFollowUpActOnTheSelectedTarget) {
+  struct Case {
+    const char* name;
+    int from_row;
+    int to_row;
+    bool by_mouse;  // else by an arrow key
+    void (*command)(TStation&);
+    std::string sent;  // what the record or request carries
+  };
+  const Case cases[] = {
+      {"Ctrl+T after an arrow key", 3, 4, false, [](TStation& s) { s.Sent1->Click(); }, "\r\n014\r\n"},
+      {"double click on column 1", 3, 5, true, [](TStation& s) { s.dGrid1DblClick(); }, "\r\n015\r\n"},
+      {"Ctrl+L after an arrow key", 1, 2, false, [](TStation& s) { s.Show1->Click(); }, std::string("7\0", 2)},
+  };
+  TStation& station = StartLinked();
+  for (const Case& c : cases) {
+    channel().sent.clear();
+    SelectRow(c.from_row);
+    // The operator's move: the row changes and the key or button release arms the follow-up.
+    station.dGrid1.FocusCell(1, c.to_row);
+    if (c.by_mouse) {
+      station.dGrid1MouseUp();
+    } else {
+      station.dGrid1KeyUp();
+    }
+    ASSERT_TRUE(station.Timer2.IsEnabled()) << c.name;
+    c.command(station);
+    ASSERT_EQ(channel().sent.size(), 1u) << c.name;
+    const std::string data = channel().sent[0].data.value_or("");
+    if (c.sent.size() > 3) {
+      EXPECT_NE(data.find(c.sent), std::string::npos) << c.name << ": " << ::testing::PrintToString(data);
+    } else {
+      EXPECT_EQ(data, c.sent) << c.name;
+    }
+  }
+}
+
+// A double click is aimed at a row: the target of the row clicked goes, also when the
+// click was on its name or code (a single click there leaves the top panel alone).
+TEST_F(StationLinkTest, ADoubleClickOnAnyColumnSendsThatRowsTarget) {
+  TStation& station = StartLinked();
+  SelectRow(3);
+  station.dGrid1.FocusCell(2, 5);  // the button press of the double click, on row 5's name
+  station.dGrid1MouseUp();
+  if (station.Timer2.IsEnabled()) station.Timer2Timer();  // long after: a follow-up due has run
+  station.dGrid1DblClick();
+  ASSERT_EQ(channel().sent.size(), 1u);
+  EXPECT_NE(channel().sent[0].data.value_or("").find("\r\n015\r\n"), std::string::npos)
+      << ::testing::PrintToString(channel().sent[0].data.value_or(""));
+}
+
 TEST_F(StationLinkTest, TriggerAsksForTheEntryWhichSelectsTheTarget) {
   TStation& station = StartLinked("[Main]\r\nPos=9,9,640,480,100,196,56,230,99,1,0\r\n");
   ASSERT_TRUE(station.SorvaB->Check29.Checked());
