@@ -90,10 +90,12 @@ LookupResult CodeLookup::Find(const EntryRecord& entry, std::string_view keyword
       at = cp932::Find(remarks, keyword);
     }
     if (at != std::string_view::npos) {
-      // 16 bytes, even when the last is the first half of a character: the search
-      // starts at character boundaries only, so that lead byte can only match the
-      // same lead byte beginning a character of the line.
-      std::string_view cut = remarks.substr(at, kRemarksKeyBytes);
+      // 16 bytes; when they end in the first half of a character, the whole character,
+      // so that the key never matches half of another one that shares its first byte.
+      const std::string_view from = remarks.substr(at);
+      size_t length = std::min(from.size(), kRemarksKeyBytes);
+      if (length < from.size() && sjis::CutToBytes(from, length).size() < length) ++length;
+      std::string_view cut = from.substr(0, length);
       if (const size_t comma = cut.find(','); comma != std::string_view::npos) cut = cut.substr(0, comma + 1);
       for (int row = 1; row <= last_row; ++row) {
         const auto line = LineOfRow(list, row);

@@ -20,13 +20,27 @@ void AppendLine(std::string& record, std::string_view line) {
   record += "\r\n";
 }
 
+// The next comma from `from` that ends a field of the line above the grid: a comma inside
+// a quoted name is part of the name. Neither byte is ever the second of a character.
+size_t FieldComma(std::string_view text, size_t from) {
+  bool quoted = false;
+  for (size_t pos = from; pos < text.size(); ++pos) {
+    if (text[pos] == '"') {
+      quoted = !quoted;
+    } else if (text[pos] == ',' && !quoted) {
+      return pos;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string> BuildSendRecord(std::string_view edit2_text, const SendOptions& options) {
   const std::string_view text = sjis::CutToBytes(edit2_text, kEditTextLimit);
-  const size_t first_comma = text.find(',');
+  const size_t first_comma = FieldComma(text, 0);
   if (first_comma == std::string_view::npos) return std::nullopt;
-  const size_t second_comma = text.find(',', first_comma + 1);
+  const size_t second_comma = FieldComma(text, first_comma + 1);
   if (second_comma == std::string_view::npos) return std::nullopt;
 
   const std::string_view remarks = text.substr(0, second_comma);

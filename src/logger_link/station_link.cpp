@@ -44,6 +44,8 @@ void TStation::SendLoggerNotice(std::uint32_t code) {
 }
 
 void TStation::Sent1Click(ui::Widget*) {
+  // A selection not yet followed is followed first: the target sent is the one selected.
+  if (Timer2.IsEnabled()) Timer2Timer();
   if (KorvaxWnd == 0) {
     Beep();
     return;
@@ -69,6 +71,7 @@ void TStation::J1Click(ui::Widget*) {
 }
 
 void TStation::Show1Click(ui::Widget*) {
+  if (Timer2.IsEnabled()) Timer2Timer();
   const std::vector<std::string> items = Combo1.Items();
   const int index = Combo1.ItemIndex();
   if (index < 0 || static_cast<size_t>(index) >= items.size()) return;

@@ -202,7 +202,12 @@ void TStation::dGrid1MouseUp() {
   if (dGrid1.Col() < 2) Timer2.SetTimerEnabled(true);
 }
 
-void TStation::dGrid1DblClick() { Sent1Click(nullptr); }
+// A double click is aimed at a row: its target is followed first, whatever column was
+// clicked, and then sent.
+void TStation::dGrid1DblClick() {
+  FollowSelection(N5->Checked());
+  Sent1Click(nullptr);
+}
 void TStation::dGrid1Enter() { Panel1.BevelInner = ui::Bevel::kNone; }
 void TStation::dGrid1Exit() { FromLogger = false; }
 void TStation::Edit2DblClick() { Sent1Click(nullptr); }

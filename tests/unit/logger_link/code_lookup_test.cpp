@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 16 bytes from the keyword, the last the lead byte of a character: that lead byte
         // is part of the key and must begin a character in the row.
         CutCase{"RemarksKeyOf16BytesEndsInALeadByte",
-                {"1,JCC123456789012X,C1,T", "2,JCC123456789012\x82\xa2,C2,T"},
+                {"1,JCC123456789012X,C1,T", "2,JCC123456789012\x82\xa0,C2,T"},
                 "ZZ-9", "JCC123456789012\x82\xa0", 2},
         CutCase{"RemarksKeyOf16WholeBytes",
                 {"1,JCC12345678901\x82\xa2,C1,T", "2,JCC12345678901\x82\xa0,C2,T"},
