@@ -134,10 +134,16 @@ namespace {
 // extensions and NEC's copy of them): a line holding one may store a character under
 // the code that a typed search text does not use.
 bool MayHoldTwoCodeCharacters(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value == 0x87 || value == 0xED || value == 0xEE || value >= 0xFA;
-  });
+  for (size_t pos = 0; pos < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[pos]);
+    if (!cp932::IsLeadByte(byte)) {
+      ++pos;
+      continue;
+    }
+    if (byte == 0x87 || byte == 0xED || byte == 0xEE || byte >= 0xFA) return true;
+    pos += 2;
+  }
+  return false;
 }
 
 // A search text found in a line whichever of two codes either uses for a character.
