@@ -82,14 +82,19 @@ void BM_AreaJumpToTheLastTarget(benchmark::State& state) {
   }
 }
 
-void BM_FindNextAroundTheWholeList(benchmark::State& state) {
+void FindNextAroundTheWholeList(benchmark::State& state, const char* text) {
   const std::vector<int> all = targets::IdentityRowMap(Lines().size());
   const int rows = static_cast<int>(Lines().size());
   for (auto _ : state) {
     // Found nowhere: every row is read once.
-    auto row = targets::FindNextTextRow(Lines(), all, rows, rows / 2, "JA9NONE");
+    auto row = targets::FindNextTextRow(Lines(), all, rows, rows / 2, text);
     benchmark::DoNotOptimize(row);
   }
+}
+void BM_FindNextAroundTheWholeList(benchmark::State& state) { FindNextAroundTheWholeList(state, "JA9NONE"); }
+// A Japanese text is also looked for with characters that have two codes read either way.
+void BM_FindNextJapaneseAroundTheWholeList(benchmark::State& state) {
+  FindNextAroundTheWholeList(state, "\x89\xb7\x90\xf2");  // 温泉
 }
 
 BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
@@ -98,6 +103,7 @@ BENCHMARK(BM_SortSortedByCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterUnconfirmed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaJumpToTheLastTarget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextAroundTheWholeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextJapaneseAroundTheWholeList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

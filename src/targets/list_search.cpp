@@ -150,16 +150,22 @@ bool MayHoldTwoCodeCharacters(std::string_view line) {
 class TextMatcher {
  public:
   explicit TextMatcher(std::string_view text)
-      : text_(text), shown_(MayHoldTwoCodeCharacters(text) ? AsShownByWindows(text) : std::string(text)) {}
+      : text_(text),
+        shown_(MayHoldTwoCodeCharacters(text) ? AsShownByWindows(text) : std::string(text)),
+        // Converting a line changes double-byte characters only: a text without one is
+        // found in a line exactly where it is found in the converted line.
+        has_double_byte_(std::any_of(text.begin(), text.end(),
+                                     [](char byte) { return cp932::IsLeadByte(static_cast<unsigned char>(byte)); })) {}
 
   bool In(std::string_view line) const {
     if (Holds(line, text_)) return true;
-    return MayHoldTwoCodeCharacters(line) && Holds(AsShownByWindows(line), shown_);
+    return has_double_byte_ && MayHoldTwoCodeCharacters(line) && Holds(AsShownByWindows(line), shown_);
   }
 
  private:
   std::string_view text_;
   std::string shown_;
+  bool has_double_byte_;
 };
 
 }  // namespace
