@@ -24,31 +24,11 @@ std::wstring DialogFilter(std::string_view filter) {
 
 }  // namespace
 
-bool Win32Backend::ShowOpenDialog(ui::OpenDialogOptions& options) {
-  std::wstring file_name(32768, L'\0');
-  const std::wstring filter = DialogFilter(options.filter);
-  const std::wstring title = Wide(options.title);
-  const std::wstring default_ext = Wide(options.default_ext);
-  const std::wstring initial_dir = Wide(options.initial_dir);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = GetActiveWindow();
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = file_name.data();
-  dialog.nMaxFile = static_cast<DWORD>(file_name.size());
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrDefExt = default_ext.empty() ? nullptr : default_ext.c_str();
-  dialog.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
-  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
-  if (options.must_exist) dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (!GetOpenFileNameW(&dialog)) return false;
-  file_name.resize(wcslen(file_name.c_str()));
-  options.file_name = Narrow(file_name);
-  return true;
-}
+namespace {
 
-bool Win32Backend::ShowSaveDialog(ui::OpenDialogOptions& options) {
-  std::wstring file_name = Wide(options.file_name);
+// The open and the save dialog share everything but their flags and the function shown.
+template <typename ShowFunction>
+bool ShowFileDialog(ui::OpenDialogOptions& options, DWORD flags, std::wstring file_name, ShowFunction show) {
   file_name.resize(32768, L'\0');
   const std::wstring filter = DialogFilter(options.filter);
   const std::wstring title = Wide(options.title);
@@ -63,12 +43,22 @@ bool Win32Backend::ShowSaveDialog(ui::OpenDialogOptions& options) {
   dialog.lpstrTitle = title.c_str();
   dialog.lpstrDefExt = default_ext.empty() ? nullptr : default_ext.c_str();
   dialog.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
-  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR |
-                 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameW(&dialog)) return false;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR | flags;
+  if (!show(&dialog)) return false;
   file_name.resize(wcslen(file_name.c_str()));
   options.file_name = Narrow(file_name);
   return true;
+}
+
+}  // namespace
+
+bool Win32Backend::ShowOpenDialog(ui::OpenDialogOptions& options) {
+  const DWORD flags = options.must_exist ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : 0;
+  return ShowFileDialog(options, flags, std::wstring(), GetOpenFileNameW);
+}
+
+bool Win32Backend::ShowSaveDialog(ui::OpenDialogOptions& options) {
+  return ShowFileDialog(options, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, Wide(options.file_name), GetSaveFileNameW);
 }
 
 bool Win32Backend::ShowFontDialog(ui::Font& font) {
