@@ -172,4 +172,23 @@ TEST_F(TallyCommandTest, CancelAfterATallyKeepsWhatTheTallyUsed) {
   EXPECT_EQ(Set("Mode"), "<missing>");
 }
 
+// The tally puts a start record it cannot use back to "1" in the box, and counts from
+// there. Cancel afterwards must not bring back the number it refused: neither the value
+// the dialog opened with nor the one the tally ran with was that number.
+TEST_F(TallyCommandTest, CancelAfterATallyKeepsTheStartRecordTheTallyReset) {
+  const char* const unusable[] = {"999", "0", ""};
+  StartOn(WriteDatabase({Qso("JA1AAA", "A-1,")}));
+  for (const char* typed : unusable) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    WorkDialog([&](TSorvaB& dialog) {
+      dialog.Spin1.SetText(typed);
+      dialog.Button1.Click();
+      EXPECT_EQ(dialog.Spin1.Text(), "1");
+      dialog.BitBtn2.Click();
+    });
+    EXPECT_EQ(Set("Rec"), "1");
+    WorkDialog([](TSorvaB& dialog) { EXPECT_EQ(dialog.Spin1.Text(), "1"); });
+  }
+}
+
 }  // namespace
