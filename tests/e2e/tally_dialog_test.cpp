@@ -15,6 +15,7 @@
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
 #include "driver/controls.h"
+#include "driver/held_shift.h"
 #include "driver/poll.h"
 #include "driver/program_folder.h"
 #include "driver/screen_capture.h"
@@ -229,6 +230,53 @@ TEST_F(TallyDialogTest, EscBacksOutOfTheChanges) {
   CloseWith(dialog, L"\u30ad\u30e3\u30f3\u30bb\u30eb");  // キャンセル
   const std::string settings = SettingsFileAfterExit(*app);
   EXPECT_EQ(settings.find("Rec=142"), std::string::npos) << settings;
+}
+
+// Puts `text` on the clipboard as the operator's copy from another program would.
+void CopyToClipboard(const std::wstring& text) {
+  ASSERT_TRUE(e2e::PollUntil([] { return OpenClipboard(nullptr) != 0; }, e2e::Timeout{5000}));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+// Text pasted into the date box (Shift+Insert, or Paste in its menu) passes no key filter.
+// Whatever is pasted, the box keeps the yy/mm/dd form, and a date the operator cannot see
+// is never what is saved (a saved text that is no date is read back as "no date").
+TEST_F(TallyDialogTest, APasteIntoTheDateBoxKeepsItADate) {
+  const std::wstring pasted[] = {L"2021/4/1", L"abc", L"21/04/01 extra"};
+  const auto is_date = [](const std::string& text) {
+    return text.size() == 8 && text[2] == '/' && text[5] == '/';
+  };
+  for (const std::wstring& text : pasted) {
+    SCOPED_TRACE(e2e::WideToUtf8(text));
+    auto app = StartWith("[Set]\r\nDate=20/01/01\r\n");
+    HWND dialog = e2e::OpenTallyDialog(*app);
+    HWND date = EditShowing(dialog, "20/01/01");
+    ASSERT_NE(date, nullptr);
+    CopyToClipboard(text);
+    ClickAfterText(date);
+    {
+      e2e::HeldShift shift(dialog);
+      PostMessageW(date, WM_KEYDOWN, VK_INSERT, 1);
+      PostMessageW(date, WM_KEYUP, VK_INSERT, 0xC0000001);
+      e2e::PollUntil([&] { return e2e::WindowTextUtf8(date) != "20/01/01"; }, e2e::Timeout{2000});
+    }
+    const std::string shown = e2e::WindowTextUtf8(date);
+    EXPECT_TRUE(is_date(shown)) << "the box shows " << shown;
+    CloseWith(dialog, kCloseCaption);
+    // What the box showed is what the next show gives.
+    dialog = e2e::OpenTallyDialog(*app);
+    EXPECT_NE(EditShowing(dialog, shown), nullptr) << "the box showed " << shown << " before";
+    CloseWith(dialog, L"\u30ad\u30e3\u30f3\u30bb\u30eb");  // キャンセル
+    const std::string settings = SettingsFileAfterExit(*app);
+    const size_t at = settings.find("Date=");
+    ASSERT_NE(at, std::string::npos) << settings;
+    EXPECT_TRUE(is_date(settings.substr(at + 5, settings.find('\r', at) - at - 5))) << settings;
+  }
 }
 
 }  // namespace
