@@ -243,39 +243,52 @@ void CopyToClipboard(const std::wstring& text) {
   CloseClipboard();
 }
 
-// Text pasted into the date box (Shift+Insert, or Paste in its menu) passes no key filter.
-// Whatever is pasted, the box keeps the yy/mm/dd form, and a date the operator cannot see
-// is never what is saved (a saved text that is no date is read back as "no date").
-TEST_F(TallyDialogTest, APasteIntoTheDateBoxKeepsItADate) {
-  const std::wstring pasted[] = {L"2021/4/1", L"abc", L"21/04/01 extra"};
+// Text pasted into the date box or the start record box (Shift+Insert, or Paste in the
+// box's menu) passes no key filter. Whatever is pasted, the date box keeps the yy/mm/dd
+// form and the record box digits only, and what the box showed is what the next show
+// gives (a saved date that is no date is read back as "no date", a record that is no
+// number as 1).
+TEST_F(TallyDialogTest, PastedTextKeepsTheDateAndRecordBoxesInForm) {
   const auto is_date = [](const std::string& text) {
-    return text.size() == 8 && text[2] == '/' && text[5] == '/';
+    return text.size() == 8 && text[2] == '/' && text[5] == '/' &&
+           text.find_first_not_of("0123456789/") == std::string::npos;
   };
-  for (const std::wstring& text : pasted) {
-    SCOPED_TRACE(e2e::WideToUtf8(text));
-    auto app = StartWith("[Set]\r\nDate=20/01/01\r\n");
+  const auto is_number = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  struct Case {
+    bool date_box;
+    std::wstring pasted;
+  };
+  const Case cases[] = {
+      {true, L"2021/4/1"}, {true, L"abc"}, {true, L"21/04/01 extra"}, {false, L"abc"}, {false, L"-3"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE((test.date_box ? "date box: " : "record box: ") + e2e::WideToUtf8(test.pasted));
+    auto app = StartWith("[Set]\r\nDate=20/01/01\r\nRec=15\r\n");
     HWND dialog = e2e::OpenTallyDialog(*app);
-    HWND date = EditShowing(dialog, "20/01/01");
-    ASSERT_NE(date, nullptr);
-    CopyToClipboard(text);
-    ClickAfterText(date);
+    HWND box = test.date_box ? EditShowing(dialog, "20/01/01") : StartRecordBox(dialog);
+    ASSERT_NE(box, nullptr);
+    const std::string before = e2e::WindowTextUtf8(box);
+    CopyToClipboard(test.pasted);
+    ClickAfterText(box);
     {
       e2e::HeldShift shift(dialog);
-      PostMessageW(date, WM_KEYDOWN, VK_INSERT, 1);
-      PostMessageW(date, WM_KEYUP, VK_INSERT, 0xC0000001);
-      e2e::PollUntil([&] { return e2e::WindowTextUtf8(date) != "20/01/01"; }, e2e::Timeout{2000});
+      PostMessageW(box, WM_KEYDOWN, VK_INSERT, 1);
+      PostMessageW(box, WM_KEYUP, VK_INSERT, 0xC0000001);
+      e2e::PollUntil([&] { return e2e::WindowTextUtf8(box) != before; }, e2e::Timeout{2000});
     }
-    const std::string shown = e2e::WindowTextUtf8(date);
-    EXPECT_TRUE(is_date(shown)) << "the box shows " << shown;
+    const std::string shown = e2e::WindowTextUtf8(box);
+    EXPECT_TRUE(test.date_box ? is_date(shown) : is_number(shown)) << "the box shows " << shown;
     CloseWith(dialog, kCloseCaption);
-    // What the box showed is what the next show gives.
     dialog = e2e::OpenTallyDialog(*app);
-    EXPECT_NE(EditShowing(dialog, shown), nullptr) << "the box showed " << shown << " before";
+    if (test.date_box) {
+      EXPECT_NE(EditShowing(dialog, shown), nullptr) << "the box showed " << shown << " before";
+    } else {
+      EXPECT_EQ(e2e::WindowTextUtf8(StartRecordBox(dialog)), shown);
+    }
     CloseWith(dialog, L"\u30ad\u30e3\u30f3\u30bb\u30eb");  // キャンセル
-    const std::string settings = SettingsFileAfterExit(*app);
-    const size_t at = settings.find("Date=");
-    ASSERT_NE(at, std::string::npos) << settings;
-    EXPECT_TRUE(is_date(settings.substr(at + 5, settings.find('\r', at) - at - 5))) << settings;
+    SettingsFileAfterExit(*app);
   }
 }
 
