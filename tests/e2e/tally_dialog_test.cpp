@@ -1,5 +1,6 @@
 // The tally dialog's boxes on the real window under Wine: digits typed where a click put
-// the caret, the hints its tooltip control holds, and Esc that backs out of changes.
+// the caret, text pasted past the key filters, the hints its tooltip control holds, and
+// Esc that backs out of changes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
