@@ -1,5 +1,6 @@
 // The tally dialog's boxes on the real window under Wine: digits typed where a click put
-// the caret, the hints its tooltip control holds, and Esc that backs out of changes.
+// the caret, text pasted past the key filters, the hints its tooltip control holds, and
+// Esc that backs out of changes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
 #include "driver/controls.h"
+#include "driver/held_shift.h"
 #include "driver/poll.h"
 #include "driver/program_folder.h"
 #include "driver/screen_capture.h"
@@ -229,6 +231,66 @@ TEST_F(TallyDialogTest, EscBacksOutOfTheChanges) {
   CloseWith(dialog, L"\u30ad\u30e3\u30f3\u30bb\u30eb");  // キャンセル
   const std::string settings = SettingsFileAfterExit(*app);
   EXPECT_EQ(settings.find("Rec=142"), std::string::npos) << settings;
+}
+
+// Puts `text` on the clipboard as the operator's copy from another program would.
+void CopyToClipboard(const std::wstring& text) {
+  ASSERT_TRUE(e2e::PollUntil([] { return OpenClipboard(nullptr) != 0; }, e2e::Timeout{5000}));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+// Text pasted into the date box or the start record box (Shift+Insert, or Paste in the
+// box's menu) passes no key filter. Whatever is pasted, the date box keeps the yy/mm/dd
+// form and the record box digits only, and what the box showed is what the next show
+// gives (a saved date that is no date is read back as "no date", a record that is no
+// number as 1).
+TEST_F(TallyDialogTest, PastedTextKeepsTheDateAndRecordBoxesInForm) {
+  const auto is_date = [](const std::string& text) {
+    return text.size() == 8 && text[2] == '/' && text[5] == '/' &&
+           text.find_first_not_of("0123456789/") == std::string::npos;
+  };
+  const auto is_number = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  struct Case {
+    bool date_box;
+    std::wstring pasted;
+  };
+  const Case cases[] = {
+      {true, L"2021/4/1"}, {true, L"abc"}, {true, L"21/04/01 extra"}, {false, L"abc"}, {false, L"-3"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE((test.date_box ? "date box: " : "record box: ") + e2e::WideToUtf8(test.pasted));
+    auto app = StartWith("[Set]\r\nDate=20/01/01\r\nRec=15\r\n");
+    HWND dialog = e2e::OpenTallyDialog(*app);
+    HWND box = test.date_box ? EditShowing(dialog, "20/01/01") : StartRecordBox(dialog);
+    ASSERT_NE(box, nullptr);
+    const std::string before = e2e::WindowTextUtf8(box);
+    CopyToClipboard(test.pasted);
+    ClickAfterText(box);
+    {
+      e2e::HeldShift shift(dialog);
+      PostMessageW(box, WM_KEYDOWN, VK_INSERT, 1);
+      PostMessageW(box, WM_KEYUP, VK_INSERT, 0xC0000001);
+      e2e::PollUntil([&] { return e2e::WindowTextUtf8(box) != before; }, e2e::Timeout{2000});
+    }
+    const std::string shown = e2e::WindowTextUtf8(box);
+    EXPECT_TRUE(test.date_box ? is_date(shown) : is_number(shown)) << "the box shows " << shown;
+    CloseWith(dialog, kCloseCaption);
+    dialog = e2e::OpenTallyDialog(*app);
+    if (test.date_box) {
+      EXPECT_NE(EditShowing(dialog, shown), nullptr) << "the box showed " << shown << " before";
+    } else {
+      EXPECT_EQ(e2e::WindowTextUtf8(StartRecordBox(dialog)), shown);
+    }
+    CloseWith(dialog, L"\u30ad\u30e3\u30f3\u30bb\u30eb");  // キャンセル
+    SettingsFileAfterExit(*app);
+  }
 }
 
 }  // namespace

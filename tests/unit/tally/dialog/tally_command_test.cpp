@@ -172,4 +172,49 @@ TEST_F(TallyCommandTest, CancelAfterATallyKeepsWhatTheTallyUsed) {
   EXPECT_EQ(Set("Mode"), "<missing>");
 }
 
+// A tally that never opened a database (its file dialog cancelled) made no marks: Cancel
+// then backs out of what was changed before it, as it does without a tally.
+TEST_F(TallyCommandTest, CancelAfterATallyWithoutADatabaseBacksOutOfTheChanges) {
+  StartOn(Path("missing.mst"));
+  const std::string file_before = station_->Settings->Text();
+  WorkDialog([](TSorvaB& dialog) {
+    dialog.Edit1.SetText("SSB");
+    dialog.Edit2.SetText("[]");
+    dialog.Check(16).SetChecked(false);
+    dialog.Check(5).SetChecked(true);
+    dialog.Button1.Click();
+    dialog.BitBtn2.Click();
+  });
+  ASSERT_EQ(backend().open_dialogs.size(), 1u);
+  EXPECT_FALSE(station_->Save1->Enabled());
+  EXPECT_EQ(station_->TallySettings.ModeFilter, "");
+  EXPECT_EQ(station_->TallySettings.WkdChars, "<>");
+  EXPECT_EQ(Set("Mode"), "<missing>");
+  EXPECT_EQ(station_->Settings->Text(), file_before);
+  WorkDialog([](TSorvaB& dialog) {
+    EXPECT_EQ(dialog.Edit1.Text(), "");
+    EXPECT_TRUE(dialog.Check(16).Checked());
+    EXPECT_FALSE(dialog.Check(5).Checked());
+  });
+}
+
+// The tally puts a start record it cannot use back to "1" in the box, and counts from
+// there. Cancel afterwards must not bring back the number it refused: neither the value
+// the dialog opened with nor the one the tally ran with was that number.
+TEST_F(TallyCommandTest, CancelAfterATallyKeepsTheStartRecordTheTallyReset) {
+  const char* const unusable[] = {"999", "0", ""};
+  StartOn(WriteDatabase({Qso("JA1AAA", "A-1,")}));
+  for (const char* typed : unusable) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    WorkDialog([&](TSorvaB& dialog) {
+      dialog.Spin1.SetText(typed);
+      dialog.Button1.Click();
+      EXPECT_EQ(dialog.Spin1.Text(), "1");
+      dialog.BitBtn2.Click();
+    });
+    EXPECT_EQ(Set("Rec"), "1");
+    WorkDialog([](TSorvaB& dialog) { EXPECT_EQ(dialog.Spin1.Text(), "1"); });
+  }
+}
+
 }  // namespace
