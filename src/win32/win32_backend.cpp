@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/controls.h"
 #include "win32/copy_data_channel.h"
 #include "win32/grid_window.h"
 #include "win32/shortcut_keys.h"
@@ -211,6 +212,22 @@ HWND Win32Backend::CreateSpinArrows(HWND edit) {
   return arrows;
 }
 
+namespace {
+
+// Pasted text goes through a control's key filter as if it were typed, so that a box that
+// takes only some keys (a date, a number) is not given other text this way. False for a
+// control without a filter, which pastes as usual.
+bool PastedAsTyped(HWND hwnd, ui::Widget* owner) {
+  const auto* control = dynamic_cast<const ui::TWinControl*>(owner);
+  if (control == nullptr || !control->OnKeyPress || g_backend == nullptr) return false;
+  for (const wchar_t character : Wide(g_backend->GetClipboardText())) {
+    if (character >= L' ') SendMessageW(hwnd, WM_CHAR, character, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
 // Every standard control: its keys, focus and double clicks go to its component, and the
 // notifications that containers (panels, group boxes) receive go on to the form.
 LRESULT CALLBACK Win32Backend::ChildProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -232,6 +249,11 @@ LRESULT CALLBACK Win32Backend::ChildProc(HWND hwnd, UINT message, WPARAM wparam,
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      // The edit control pastes on these keys without a WM_PASTE.
+      const unsigned shift = ShiftState();
+      const bool paste_key = (wparam == VK_INSERT && shift == ui::kShiftShift) ||
+                             (wparam == 'V' && shift == ui::kShiftCtrl);
+      if (message == WM_KEYDOWN && paste_key && PastedAsTyped(hwnd, owner)) return 0;
       ui::Event event{ui::EventKind::kKeyDown};
       event.key = static_cast<int>(wparam);
       event.shift = ShiftState();
@@ -250,6 +272,9 @@ LRESULT CALLBACK Win32Backend::ChildProc(HWND hwnd, UINT message, WPARAM wparam,
       wparam = CharFromKey(event.key);
       break;
     }
+    case WM_PASTE:
+      if (PastedAsTyped(hwnd, owner)) return 0;
+      break;
     case WM_ERASEBKGND:
       // A group box leaves its inside unpainted; it is the parent of its controls here.
       if (g_backend->entries_[id].kind == ui::WidgetKind::kGroupBox) {

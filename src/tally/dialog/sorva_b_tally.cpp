@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/station.h"
+#include "korvax50.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
 #include "tally/dialog/sorva_b_texts.h"
@@ -102,9 +103,6 @@ void TSorvaB::Button1Click(ui::Widget&) {
     settings_.bands = tally::kAllBands;
     Check(tally::kAllBandsBox).SetChecked(true);
   }
-  // The list's marks are made with these settings: Cancel goes back to them from here on.
-  KeepAsOpened();
-  tallied_ = true;
 
   award_.AwardKeyword = targets::KeywordOfLine(SelectedLine(station_));
   tally::TallyOptions options = tally::MakeTallyOptions(settings_, award_);
@@ -121,7 +119,13 @@ void TSorvaB::Button1Click(ui::Widget&) {
     Close();
     return;
   }
-  if (result.end == tally::TallyEnd::kNoDatabase) return;
+  if (result.end == tally::TallyEnd::kNoDatabase) return;  // nothing changed: Cancel backs out
+  // The list's marks are made with these settings, the start record as the tally left it:
+  // Cancel goes back to them from here on.
+  settings_.start_record_text = Spin1.Text();
+  settings_.start_record = StrToLong(settings_.start_record_text.c_str());
+  KeepAsOpened();
+  tallied_ = true;
   award_.AwardKeyword = result.AwardKeyword;
   award_.TargetKind = result.TargetKind;
   if (result.counted) station_.WorkedCount = result.worked;
