@@ -331,3 +331,99 @@ TEST_F(StationTest, AUtf8ListIsReadAsUtf8OnRequestAndSavedAsShiftJis) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list read only in part (cut at a NUL, or at the line limit): after the operator chose
+// to leave its file as it is, the save dialog proposes that very file; taking it must not
+// cut the file short after all. The changes stay open or go to another file.
+enum class PartialFault { kCutAtNul, kTooManyLines };
+enum class PartialRoute { kCtrlS, kClose };
+
+struct PartialSaveCase {
+  const char* name;
+  PartialFault fault;
+  PartialRoute route;
+  friend void PrintTo(const PartialSaveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const PartialSaveCase kPartialSaveCases[] = {
+    {"CutAtNul_CtrlS", PartialFault::kCutAtNul, PartialRoute::kCtrlS},
+    {"CutAtNul_Close", PartialFault::kCutAtNul, PartialRoute::kClose},
+    {"TooManyLines_CtrlS", PartialFault::kTooManyLines, PartialRoute::kCtrlS},
+};
+
+class PartialSaveElsewhereTest : public StationTest,
+                                 public ::testing::WithParamInterface<PartialSaveCase> {};
+
+TEST_P(PartialSaveElsewhereTest, TheFileKeptAsItIsIsNotWrittenThroughTheSaveDialog) {
+  const PartialSaveCase& c = GetParam();
+  const std::string bytes = c.fault == PartialFault::kCutAtNul
+                                ? ListText(9) + std::string("\0tail,x,y,z\r\n", 13)
+                                : ListText(30003);
+  WriteFile(Path("list.scsv"), bytes);
+  TStation& station = Start({Path("list.scsv")});
+  ASSERT_TRUE(station.ListIsPartial);
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  backend().message_boxes.clear();
+  // No to writing over the file that was read in part, then the save dialog's proposal
+  // (the list's own name) taken as it stands; after that, keep the changes.
+  if (c.route == PartialRoute::kCtrlS) {
+    backend().message_box_answers = {ui::kIdNo, ui::kIdOk, ui::kIdNo, ui::kIdNo};
+  } else {
+    backend().message_box_answers = {ui::kIdYes, ui::kIdNo, ui::kIdOk, ui::kIdNo, ui::kIdNo};
+  }
+  backend().save_dialog_answers = {Path("list.scsv")};
+  if (c.route == PartialRoute::kCtrlS) {
+    station.Save1->Click();
+  } else {
+    CloseAndEnd();
+  }
+  ASSERT_FALSE(backend().save_dialogs.empty());
+  EXPECT_EQ(backend().save_dialogs[0].file_name, Path("list.scsv"));
+  // Compared as a whole, not printed: the long list would fill the log.
+  EXPECT_TRUE(ReadFile(Path("list.scsv")) == bytes) << "the file the operator chose to keep was cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PartialSaveElsewhereTest, ::testing::ValuesIn(kPartialSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program ends without the close question (killed, a crash, the power) while a list
+// opened during the run has unsaved changes. The settings file still names the list of an
+// earlier run, so the next start opens that one; it must still say that changes of the
+// other list are waiting, instead of leaving them unmentioned beside a list that is not
+// even in the recent files yet.
+TEST_F(StationTest, AfterAnUnexpectedEndTheNextStartTellsOfChangesToAListOpenedDuringTheRun) {
+  WriteFile(Path("a.scsv"), ListText(9));
+  WriteFile(Path("b.scsv"), ListText(12));
+  WriteSettings("[Main]\r\nFile=" + Path("a.scsv") + "\r\n");
+  TStation* station = &Start({});
+  ASSERT_EQ(station->ListFileName, Path("a.scsv"));
+  backend().open_dialog_answers = {Path("b.scsv")};
+  station->O1->Click();
+  ASSERT_EQ(station->ListFileName, Path("b.scsv"));
+  station->TargetLines[2] += ",JA1AAA<3>";
+  station->Save1->SetEnabled(true);
+  station->RecoverTimerTimer();
+  ASSERT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+
+  // What a killed process leaves: the settings file as it was on disk at that moment
+  // (this program writes it only when the window is destroyed).
+  const std::string settings_on_disk = Settings();
+  ui::Application().DestroyForms();
+  WriteSettings(settings_on_disk);
+
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdYes};
+  station = &Start({});
+  bool told = station->ListFileName == Path("b.scsv") && station->Save1->Enabled();
+  for (const auto& box : backend().message_boxes) {
+    if (box.text.find(Path("b.scsv")) != std::string::npos) told = true;
+  }
+  EXPECT_TRUE(told) << "b.scsv's unsaved changes are not mentioned; the open list is "
+                    << station->ListFileName;
+  EXPECT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+}
+
+}  // namespace
