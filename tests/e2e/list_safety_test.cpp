@@ -337,4 +337,45 @@ TEST_F(ListSafetyTest, AfterAKillTheNextStartTellsOfChangesToAListOpenedDuringTh
   EXPECT_TRUE(folder.Read(L"b.scsv.recover").has_value());
 }
 
+
+// Killed with changes, started again: a stray Esc at the offer of the recovery copy (a
+// Yes/No box, which Esc answers No under Wine) must not put the changes out of reach. The
+// offer stays, or the copy stays where the next open of the list finds it.
+TEST_F(ListSafetyTest, EscAtTheRecoveryOfferKeepsTheChangesOffered) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
+
+  auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView offer = again->WaitMessageBox();
+  ASSERT_NE(offer.Text().find("a.scsv.recover"), std::string::npos) << offer.Text();
+  // Esc, as the key reaches the box.
+  HWND focus = GetDlgItem(offer.handle(), IDYES);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  Sleep(1000);
+  const bool still_offered = IsWindowVisible(offer.handle()) != 0;
+  EXPECT_TRUE(still_offered || folder.Read(L"a.scsv.recover") == copy)
+      << "after Esc the changes were set aside and are no longer offered";
+  if (still_offered) offer.Press(IDYES);
+  again->WaitMainWindow();
+  again->Close();
+  e2e::WaitFor("a question or the end", [&] {
+    return again->HasExited() || e2e::AnyDialogVisible(again->id());
+  });
+  if (!again->HasExited()) {
+    const MessageBoxView question = again->WaitMessageBox();
+    question.Press(IDNO);
+  }
+  again->WaitExit();
+}
+
 }  // namespace
