@@ -378,4 +378,34 @@ TEST_F(ListSafetyTest, EscAtTheRecoveryOfferKeepsTheChangesOffered) {
   again->WaitExit();
 }
 
+// Windows ending the session (log-off, shut-down) while the list has unsaved changes:
+// the program is asked first, with WM_QUERYENDSESSION. Saying yes at once, without a
+// word, lets Windows end the process with the changes unsaved (and the settings
+// unwritten). It must ask as closing does, or refuse the end of the session.
+TEST_F(ListSafetyTest, TheEndOfTheWindowsSessionAsksAboutUnsavedChanges) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  HWND window = app->WaitMainWindow();
+  Change(*app);
+  Sleep(300);
+  DWORD_PTR answer = 1;
+  const LRESULT sent = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                           SMTO_NORMAL, 2000, &answer);
+  const bool asked = e2e::AnyDialogVisible(app->id());
+  EXPECT_TRUE(asked || (sent != 0 && answer == FALSE))
+      << "the session may end without a word: WM_QUERYENDSESSION answered " << answer;
+  e2e::WaitFor("the question, if any, answered", [&] {
+    if (!e2e::AnyDialogVisible(app->id())) return true;
+    const MessageBoxView box = app->WaitMessageBox();
+    if (box.HasButton(IDCANCEL)) box.Press(IDCANCEL);
+    return false;
+  });
+  EXPECT_FALSE(app->HasExited());
+  app->Close();
+  const MessageBoxView question = app->WaitMessageBox();
+  question.Press(IDNO);
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 }  // namespace
