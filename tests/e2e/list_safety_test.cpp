@@ -408,4 +408,28 @@ TEST_F(ListSafetyTest, TheEndOfTheWindowsSessionAsksAboutUnsavedChanges) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// A name typed into the save dialog with a character that Shift-JIS does not hold (é):
+// the changes must go to that name or be refused with a word, never into another
+// existing list whose name differs by that character (cafe.scsv), which the dialog's
+// "replace?" never asked about.
+TEST_F(ListSafetyTest, SavingUnderANameShiftJisCannotHoldNeverWritesAnotherList) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  folder.Write(L"cafe.scsv", ListText("C-", 12));
+  ASSERT_TRUE(SetFileAttributesW(folder.PathOf(L"a.scsv").c_str(), FILE_ATTRIBUTE_READONLY));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  app->PostCommand(app::kCmdSave1);
+  const MessageBoxView error = app->WaitMessageBox();
+  error.Press(IDYES);  // save elsewhere
+  const MessageBoxView save_as = NextBox(*app, error.handle());
+  e2e::EnterFileName(save_as.handle(), folder.PathOf(L"caf\u00e9.scsv"));
+  e2e::WaitFor("the save dialog gone", [&] { return !IsWindowVisible(save_as.handle()); });
+  Sleep(1000);
+  SetFileAttributesW(folder.PathOf(L"a.scsv").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12))
+      << "another list was written over; the caption now reads " << app->Caption();
+  EXPECT_EQ(folder.Read(L"a.scsv"), ListText("A-", 12));
+}
+
 }  // namespace
