@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/file_faults.h"
 #include "support/station_fixture.h"
 #include "targets/list_encoding.h"
 #include "ui/message_box.h"
@@ -424,6 +425,28 @@ TEST_F(StationTest, AfterAnUnexpectedEndTheNextStartTellsOfChangesToAListOpenedD
   EXPECT_TRUE(told) << "b.scsv's unsaved changes are not mentioned; the open list is "
                     << station->ListFileName;
   EXPECT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+}
+
+}  // namespace
+
+namespace {
+
+// The recovery copy cannot be written (a full disk, a folder where no new file may be
+// made): a crash would then take the changes with it, and the operator, who is not told,
+// goes on as if they were safe. The first failure is told, once, not at every change.
+TEST_F(StationTest, ARecoveryCopyThatCannotBeWrittenIsToldOnce) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  TStation& station = Start({Path("list.scsv")});
+  backend().message_boxes.clear();
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  platform::faults::FailStep(1);
+  station.RecoverTimerTimer();
+  platform::faults::FailStep(0);
+  ASSERT_FALSE(std::filesystem::exists(Path("list.scsv.recover")));
+  EXPECT_EQ(backend().message_boxes.size(), 1u) << "no word that the changes have no copy";
+  station.RecoverTimerTimer();  // nothing changed since: no second box
+  EXPECT_LE(backend().message_boxes.size(), 1u);
 }
 
 }  // namespace
