@@ -450,3 +450,43 @@ TEST_F(StationTest, ARecoveryCopyThatCannotBeWrittenIsToldOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new target typed into the line above the grid in edit mode, not yet added (追加) or
+// applied (修正): closing the window or opening another list drops it without a word,
+// because the unsaved-changes flag only knows the list. The operator is asked, or the
+// text stays.
+enum class TypedRoute { kClose, kOpen };
+
+class TypedTextTest : public StationTest, public ::testing::WithParamInterface<TypedRoute> {};
+
+TEST_P(TypedTextTest, TextTypedInEditModeIsNotDroppedWithoutAWord) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  WriteFile(Path("other.scsv"), ListText(12));
+  TStation& station = Start({Path("list.scsv")});
+  station.N5->Click();  // edit mode
+  station.Timer2Timer();
+  const std::string typed = "A-99,A target typed by hand,0199,Town";
+  station.Edit2.SetText(typed);
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdCancel, ui::kIdCancel};
+  bool left = false;
+  if (GetParam() == TypedRoute::kClose) {
+    left = CloseAndEnd();
+  } else {
+    backend().open_dialog_answers = {Path("other.scsv")};
+    station.O1->Click();
+    left = station.ListFileName == Path("other.scsv");
+  }
+  EXPECT_TRUE(!backend().message_boxes.empty() || (!left && station.Edit2.Text() == typed))
+      << "the typed target went without a question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TypedTextTest,
+                         ::testing::Values(TypedRoute::kClose, TypedRoute::kOpen),
+                         [](const auto& info) {
+                           return std::string(info.param == TypedRoute::kClose ? "Close" : "Open");
+                         });
+
+}  // namespace
