@@ -458,6 +458,7 @@ namespace {
 // because the unsaved-changes flag only knows the list. The operator is asked, or the
 // text stays.
 enum class TypedRoute { kClose, kOpen };
+void PrintTo(TypedRoute route, std::ostream* out) { *out << (route == TypedRoute::kClose ? "Close" : "Open"); }
 
 class TypedTextTest : public StationTest, public ::testing::WithParamInterface<TypedRoute> {};
 
@@ -488,5 +489,50 @@ INSTANTIATE_TEST_SUITE_P(Routes, TypedTextTest,
                          [](const auto& info) {
                            return std::string(info.param == TypedRoute::kClose ? "Close" : "Open");
                          });
+
+}  // namespace
+
+namespace {
+
+// A list refused as too short because of what could not be read: the reason names it (the
+// line at which a NUL ended the text, the lines that hold no record), so that the operator
+// can mend the file; "only 8 targets" alone does not say which of the file's targets went.
+struct RefusedCase {
+  const char* name;
+  std::string bytes;
+  const char* named;  // what the refusal must name
+  friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefusedListTest : public StationTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedListTest, TheRefusalNamesTheLinesThatCouldNotBeRead) {
+  const RefusedCase& c = GetParam();
+  WriteFile(Path("bad.scsv"), c.bytes);
+  WriteFile(Path("good.scsv"), ListText(9));
+  backend().open_dialog_answers = {Path("good.scsv")};
+  Start({Path("bad.scsv")});
+  ASSERT_FALSE(backend().message_boxes.empty());
+  std::string text = backend().message_boxes[0].text;
+  const size_t path_at = text.find(Path("bad.scsv"));
+  ASSERT_NE(path_at, std::string::npos);
+  text.erase(path_at, Path("bad.scsv").size());  // the folder's name holds digits too
+  EXPECT_NE(text.find(c.named), std::string::npos) << text;
+}
+
+std::string ListWithLine(int records, int at, const std::string& line) {
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n = 1; n <= records; ++n) {
+    if (n + 1 == at) text += line + "\r\n";
+    text += "A-" + std::to_string(n) + ",Name,01" + std::to_string(n) + ",Place\r\n";
+  }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RefusedListTest,
+    ::testing::Values(RefusedCase{"CutAtNul", ListWithLine(12, 6, std::string("\0", 1)), "6"},
+                      RefusedCase{"OneFieldLine", ListWithLine(8, 7, "A-9 typed by hand"), "7"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
