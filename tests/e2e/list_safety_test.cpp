@@ -5,6 +5,8 @@
 // opens the dialog, and nothing there ends the program.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -229,5 +231,205 @@ TEST_P(CtrlOTest, OpensTheDialogEachTime) {
 
 // 0: the search box; 1: the line above the grid; 2: the same in edit mode.
 INSTANTIATE_TEST_SUITE_P(Boxes, CtrlOTest, ::testing::Values(0, 1, 2));
+
+
+// A list cut short at a NUL, closed with changes: Yes to saving, No to writing over the
+// cut file, and then the save dialog's proposal (that same file) taken with the dialog's
+// own "replace?" answered Yes. The file the operator chose to leave whole must not be cut.
+TEST_F(ListSafetyTest, TheSaveDialogAfterNoToCuttingAFileDoesNotCutIt) {
+  TestFolder& folder = Install({});
+  const std::string bytes = ListText("A-", 12) + std::string("\0tail\r\n", 7);
+  folder.Write(L"a.scsv", bytes);
+  auto app = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView nul_warning = app->WaitMessageBox();
+  nul_warning.Press(IDOK);
+  app->WaitMainWindow();
+  Change(*app);
+
+  app->Close();
+  const MessageBoxView save = NextBox(*app, nul_warning.handle());
+  save.Press(IDYES);
+  const MessageBoxView keep_file = NextBox(*app, save.handle());
+  keep_file.Press(IDNO);
+  const MessageBoxView save_as = NextBox(*app, keep_file.handle());
+  // The name typed and Save clicked without waiting: the dialog's "replace?" holds the
+  // click until it is answered.
+  HWND name_box = nullptr;
+  e2e::WaitFor("the file-name box", [&] {
+    HWND combo = GetDlgItem(save_as.handle(), 0x47c);
+    name_box = combo ? e2e::FindDescendant(combo, L"Edit") : GetDlgItem(save_as.handle(), 0x480);
+    return name_box != nullptr;
+  });
+  const std::wstring same_file = folder.PathOf(L"a.scsv");
+  SendMessageW(name_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(same_file.c_str()));
+  PostMessageW(GetDlgItem(save_as.handle(), IDOK), BM_CLICK, 0, 0);
+  // Whatever comes next (the dialog's "replace?", or the program's own word), Yes to it
+  // as an operator who wants the changes kept would answer; stop once the run ends or
+  // the boxes stop coming.
+  HWND previous = save_as.handle();
+  for (int round = 0; round < 4 && !app->HasExited(); ++round) {
+    HWND next = nullptr;
+    try {
+      e2e::WaitFor("another box", [&] {
+        if (app->HasExited()) return true;
+        for (HWND window : e2e::TopLevelWindows(app->id(), L"#32770")) {
+          if (window != previous && window != save_as.handle() && IsWindowVisible(window)) {
+            next = window;
+          }
+        }
+        return next != nullptr;
+      }, std::chrono::milliseconds(3000));
+    } catch (const std::exception&) {
+      break;
+    }
+    if (next == nullptr) break;
+    const MessageBoxView box(next);
+    if (GetDlgItem(next, 0xFFFF) != nullptr) std::printf("answered: %s\n", box.Text().c_str());
+    if (box.HasButton(IDYES)) {
+      PostMessageW(GetDlgItem(next, IDYES), BM_CLICK, 0, 0);
+    } else if (box.HasButton(IDOK)) {
+      PostMessageW(GetDlgItem(next, IDOK), BM_CLICK, 0, 0);
+    } else {
+      break;
+    }
+    previous = next;
+  }
+  EXPECT_TRUE(folder.Read(L"a.scsv") == bytes) << "the file the operator chose to keep was cut";
+  if (!app->HasExited()) {
+    app->Close();
+  }
+}
+
+// Killed while a list opened from the menu during the run has changes: the settings
+// file still names the list of the run before, which the next start opens. The waiting
+// changes of the other list must be mentioned there, not left unspoken beside it.
+TEST_F(ListSafetyTest, AfterAKillTheNextStartTellsOfChangesToAListOpenedDuringTheRun) {
+  TestFolder& folder = Install({});
+  const std::wstring first_list = L"\u9053\u306e\u99c5.scsv";  // the default list name
+  folder.Write(first_list, ListText("A-", 12));
+  folder.Write(L"b.scsv", ListText("B-", 12));
+  auto app = e2e::ProgramTest::Start(folder);
+  app->WaitCaption("Sorvano Ver5.6b\xe3\x80\x80" + e2e::WideToUtf8(folder.PathOf(first_list)));
+  app->PostCommand(app::kCmdO1);
+  const MessageBoxView dialog = app->WaitMessageBox();
+  e2e::EnterFileName(dialog.handle(), folder.PathOf(L"b.scsv"));
+  app->WaitCaption("Sorvano Ver5.6b\xe3\x80\x80" + e2e::WideToUtf8(folder.PathOf(L"b.scsv")));
+  Change(*app);
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"b.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+
+  auto again = e2e::ProgramTest::Start(folder);
+  std::string told;
+  e2e::WaitFor("a box or the main window", [&] {
+    for (HWND window : e2e::TopLevelWindows(again->id(), L"#32770")) {
+      if (IsWindowVisible(window)) told = MessageBoxView(window).Text();
+    }
+    for (HWND window : e2e::TopLevelWindows(again->id(), L"TStation")) {
+      if (IsWindowVisible(window) && told.empty()) told = "(no box) " + e2e::WindowTextUtf8(window);
+    }
+    return !told.empty();
+  });
+  EXPECT_NE(told.find("b.scsv"), std::string::npos) << told;
+  EXPECT_TRUE(folder.Read(L"b.scsv.recover").has_value());
+}
+
+
+// Killed with changes, started again: a stray Esc at the offer of the recovery copy (a
+// Yes/No box, which Esc answers No under Wine) must not put the changes out of reach. The
+// offer stays, or the copy stays where the next open of the list finds it.
+TEST_F(ListSafetyTest, EscAtTheRecoveryOfferKeepsTheChangesOffered) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
+
+  auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView offer = again->WaitMessageBox();
+  ASSERT_NE(offer.Text().find("a.scsv.recover"), std::string::npos) << offer.Text();
+  // Esc, as the key reaches the box.
+  HWND focus = GetDlgItem(offer.handle(), IDYES);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  Sleep(1000);
+  const bool still_offered = IsWindowVisible(offer.handle()) != 0;
+  EXPECT_TRUE(still_offered || folder.Read(L"a.scsv.recover") == copy)
+      << "after Esc the changes were set aside and are no longer offered";
+  if (still_offered) offer.Press(IDYES);
+  again->WaitMainWindow();
+  again->Close();
+  e2e::WaitFor("a question or the end", [&] {
+    return again->HasExited() || e2e::AnyDialogVisible(again->id());
+  });
+  if (!again->HasExited()) {
+    const MessageBoxView question = again->WaitMessageBox();
+    question.Press(IDNO);
+  }
+  again->WaitExit();
+}
+
+// Windows ending the session (log-off, shut-down) while the list has unsaved changes:
+// the program is asked first, with WM_QUERYENDSESSION. Saying yes at once, without a
+// word, lets Windows end the process with the changes unsaved (and the settings
+// unwritten). It must ask as closing does, or refuse the end of the session.
+TEST_F(ListSafetyTest, TheEndOfTheWindowsSessionAsksAboutUnsavedChanges) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  HWND window = app->WaitMainWindow();
+  Change(*app);
+  Sleep(300);
+  DWORD_PTR answer = 1;
+  const LRESULT sent = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                           SMTO_NORMAL, 2000, &answer);
+  const bool asked = e2e::AnyDialogVisible(app->id());
+  EXPECT_TRUE(asked || (sent != 0 && answer == FALSE))
+      << "the session may end without a word: WM_QUERYENDSESSION answered " << answer;
+  e2e::WaitFor("the question, if any, answered", [&] {
+    if (!e2e::AnyDialogVisible(app->id())) return true;
+    const MessageBoxView box = app->WaitMessageBox();
+    if (box.HasButton(IDCANCEL)) box.Press(IDCANCEL);
+    return false;
+  });
+  EXPECT_FALSE(app->HasExited());
+  app->Close();
+  const MessageBoxView question = app->WaitMessageBox();
+  question.Press(IDNO);
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// A name typed into the save dialog with a character that Shift-JIS does not hold (é):
+// the changes must go to that name or be refused with a word, never into another
+// existing list whose name differs by that character (cafe.scsv), which the dialog's
+// "replace?" never asked about.
+TEST_F(ListSafetyTest, SavingUnderANameShiftJisCannotHoldNeverWritesAnotherList) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  folder.Write(L"cafe.scsv", ListText("C-", 12));
+  ASSERT_TRUE(SetFileAttributesW(folder.PathOf(L"a.scsv").c_str(), FILE_ATTRIBUTE_READONLY));
+  auto app = StartOn(L"a.scsv");
+  Change(*app);
+  app->PostCommand(app::kCmdSave1);
+  const MessageBoxView error = app->WaitMessageBox();
+  error.Press(IDYES);  // save elsewhere
+  const MessageBoxView save_as = NextBox(*app, error.handle());
+  e2e::EnterFileName(save_as.handle(), folder.PathOf(L"caf\u00e9.scsv"));
+  e2e::WaitFor("the save dialog gone", [&] { return !IsWindowVisible(save_as.handle()); });
+  Sleep(1000);
+  SetFileAttributesW(folder.PathOf(L"a.scsv").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12))
+      << "another list was written over; the caption now reads " << app->Caption();
+  EXPECT_EQ(folder.Read(L"a.scsv"), ListText("A-", 12));
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/file_faults.h"
 #include "support/station_fixture.h"
 #include "targets/list_encoding.h"
 #include "ui/message_box.h"
@@ -329,5 +330,209 @@ TEST_F(StationTest, AUtf8ListIsReadAsUtf8OnRequestAndSavedAsShiftJis) {
   station.O1->Click();
   EXPECT_EQ(backend().message_boxes.size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// A list read only in part (cut at a NUL, or at the line limit): after the operator chose
+// to leave its file as it is, the save dialog proposes that very file; taking it must not
+// cut the file short after all. The changes stay open or go to another file.
+enum class PartialFault { kCutAtNul, kTooManyLines };
+enum class PartialRoute { kCtrlS, kClose };
+
+struct PartialSaveCase {
+  const char* name;
+  PartialFault fault;
+  PartialRoute route;
+  friend void PrintTo(const PartialSaveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const PartialSaveCase kPartialSaveCases[] = {
+    {"CutAtNul_CtrlS", PartialFault::kCutAtNul, PartialRoute::kCtrlS},
+    {"CutAtNul_Close", PartialFault::kCutAtNul, PartialRoute::kClose},
+    {"TooManyLines_CtrlS", PartialFault::kTooManyLines, PartialRoute::kCtrlS},
+};
+
+class PartialSaveElsewhereTest : public StationTest,
+                                 public ::testing::WithParamInterface<PartialSaveCase> {};
+
+TEST_P(PartialSaveElsewhereTest, TheFileKeptAsItIsIsNotWrittenThroughTheSaveDialog) {
+  const PartialSaveCase& c = GetParam();
+  const std::string bytes = c.fault == PartialFault::kCutAtNul
+                                ? ListText(9) + std::string("\0tail,x,y,z\r\n", 13)
+                                : ListText(30003);
+  WriteFile(Path("list.scsv"), bytes);
+  TStation& station = Start({Path("list.scsv")});
+  ASSERT_TRUE(station.ListIsPartial);
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  backend().message_boxes.clear();
+  // No to writing over the file that was read in part, then the save dialog's proposal
+  // (the list's own name) taken as it stands; after that, keep the changes.
+  if (c.route == PartialRoute::kCtrlS) {
+    backend().message_box_answers = {ui::kIdNo, ui::kIdOk, ui::kIdNo, ui::kIdNo};
+  } else {
+    backend().message_box_answers = {ui::kIdYes, ui::kIdNo, ui::kIdOk, ui::kIdNo, ui::kIdNo};
+  }
+  backend().save_dialog_answers = {Path("list.scsv")};
+  if (c.route == PartialRoute::kCtrlS) {
+    station.Save1->Click();
+  } else {
+    CloseAndEnd();
+  }
+  ASSERT_FALSE(backend().save_dialogs.empty());
+  EXPECT_EQ(backend().save_dialogs[0].file_name, Path("list.scsv"));
+  // Compared as a whole, not printed: the long list would fill the log.
+  EXPECT_TRUE(ReadFile(Path("list.scsv")) == bytes) << "the file the operator chose to keep was cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PartialSaveElsewhereTest, ::testing::ValuesIn(kPartialSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program ends without the close question (killed, a crash, the power) while a list
+// opened during the run has unsaved changes. The settings file still names the list of an
+// earlier run, so the next start opens that one; it must still say that changes of the
+// other list are waiting, instead of leaving them unmentioned beside a list that is not
+// even in the recent files yet.
+TEST_F(StationTest, AfterAnUnexpectedEndTheNextStartTellsOfChangesToAListOpenedDuringTheRun) {
+  WriteFile(Path("a.scsv"), ListText(9));
+  WriteFile(Path("b.scsv"), ListText(12));
+  WriteSettings("[Main]\r\nFile=" + Path("a.scsv") + "\r\n");
+  TStation* station = &Start({});
+  ASSERT_EQ(station->ListFileName, Path("a.scsv"));
+  backend().open_dialog_answers = {Path("b.scsv")};
+  station->O1->Click();
+  ASSERT_EQ(station->ListFileName, Path("b.scsv"));
+  station->TargetLines[2] += ",JA1AAA<3>";
+  station->Save1->SetEnabled(true);
+  station->RecoverTimerTimer();
+  ASSERT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+
+  // What a killed process leaves: the settings file as it was on disk at that moment
+  // (this program writes it only when the window is destroyed).
+  const std::string settings_on_disk = Settings();
+  ui::Application().DestroyForms();
+  WriteSettings(settings_on_disk);
+
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdYes};
+  station = &Start({});
+  bool told = station->ListFileName == Path("b.scsv") && station->Save1->Enabled();
+  for (const auto& box : backend().message_boxes) {
+    if (box.text.find(Path("b.scsv")) != std::string::npos) told = true;
+  }
+  EXPECT_TRUE(told) << "b.scsv's unsaved changes are not mentioned; the open list is "
+                    << station->ListFileName;
+  EXPECT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+}
+
+}  // namespace
+
+namespace {
+
+// The recovery copy cannot be written (a full disk, a folder where no new file may be
+// made): a crash would then take the changes with it, and the operator, who is not told,
+// goes on as if they were safe. The first failure is told, once, not at every change.
+TEST_F(StationTest, ARecoveryCopyThatCannotBeWrittenIsToldOnce) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  TStation& station = Start({Path("list.scsv")});
+  backend().message_boxes.clear();
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  platform::faults::FailStep(1);
+  station.RecoverTimerTimer();
+  platform::faults::FailStep(0);
+  ASSERT_FALSE(std::filesystem::exists(Path("list.scsv.recover")));
+  EXPECT_EQ(backend().message_boxes.size(), 1u) << "no word that the changes have no copy";
+  station.RecoverTimerTimer();  // nothing changed since: no second box
+  EXPECT_LE(backend().message_boxes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A new target typed into the line above the grid in edit mode, not yet added (追加) or
+// applied (修正): closing the window or opening another list drops it without a word,
+// because the unsaved-changes flag only knows the list. The operator is asked, or the
+// text stays.
+enum class TypedRoute { kClose, kOpen };
+void PrintTo(TypedRoute route, std::ostream* out) { *out << (route == TypedRoute::kClose ? "Close" : "Open"); }
+
+class TypedTextTest : public StationTest, public ::testing::WithParamInterface<TypedRoute> {};
+
+TEST_P(TypedTextTest, TextTypedInEditModeIsNotDroppedWithoutAWord) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  WriteFile(Path("other.scsv"), ListText(12));
+  TStation& station = Start({Path("list.scsv")});
+  station.N5->Click();  // edit mode
+  station.Timer2Timer();
+  const std::string typed = "A-99,A target typed by hand,0199,Town";
+  station.Edit2.SetText(typed);
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdCancel, ui::kIdCancel};
+  bool left = false;
+  if (GetParam() == TypedRoute::kClose) {
+    left = CloseAndEnd();
+  } else {
+    backend().open_dialog_answers = {Path("other.scsv")};
+    station.O1->Click();
+    left = station.ListFileName == Path("other.scsv");
+  }
+  EXPECT_TRUE(!backend().message_boxes.empty() || (!left && station.Edit2.Text() == typed))
+      << "the typed target went without a question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TypedTextTest,
+                         ::testing::Values(TypedRoute::kClose, TypedRoute::kOpen),
+                         [](const auto& info) {
+                           return std::string(info.param == TypedRoute::kClose ? "Close" : "Open");
+                         });
+
+}  // namespace
+
+namespace {
+
+// A list refused as too short because of what could not be read: the reason names it (the
+// line at which a NUL ended the text, the lines that hold no record), so that the operator
+// can mend the file; "only 8 targets" alone does not say which of the file's targets went.
+struct RefusedCase {
+  const char* name;
+  std::string bytes;
+  const char* named;  // what the refusal must name
+  friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefusedListTest : public StationTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedListTest, TheRefusalNamesTheLinesThatCouldNotBeRead) {
+  const RefusedCase& c = GetParam();
+  WriteFile(Path("bad.scsv"), c.bytes);
+  WriteFile(Path("good.scsv"), ListText(9));
+  backend().open_dialog_answers = {Path("good.scsv")};
+  Start({Path("bad.scsv")});
+  ASSERT_FALSE(backend().message_boxes.empty());
+  std::string text = backend().message_boxes[0].text;
+  const size_t path_at = text.find(Path("bad.scsv"));
+  ASSERT_NE(path_at, std::string::npos);
+  text.erase(path_at, Path("bad.scsv").size());  // the folder's name holds digits too
+  EXPECT_NE(text.find(c.named), std::string::npos) << text;
+}
+
+std::string ListWithLine(int records, int at, const std::string& line) {
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n = 1; n <= records; ++n) {
+    if (n + 1 == at) text += line + "\r\n";
+    text += "A-" + std::to_string(n) + ",Name,01" + std::to_string(n) + ",Place\r\n";
+  }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RefusedListTest,
+    ::testing::Values(RefusedCase{"CutAtNul", ListWithLine(12, 6, std::string("\0", 1)), "6"},
+                      RefusedCase{"OneFieldLine", ListWithLine(8, 7, "A-9 typed by hand"), "7"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
