@@ -120,13 +120,15 @@ void TStation::FormShow() {
   // The first picture already shows the current target above the grid and its row
   // highlighted, instead of a second paint 150 ms after the window came up.
   Timer2Timer();
+  // Changes that an earlier run left unsaved in another list are not left unmentioned.
+  OfferListLeftChanged();
 }
 
 void TStation::FormActivate() { Timer2.SetTimerEnabled(true); }
 
 void TStation::FormCloseQuery(bool& can_close) {
   int state_to_save = SorvaB->Check29.Checked() ? 1 : static_cast<int>(GetWindowState());
-  if (!SettleUnsavedChanges(app::kTextSaveQuestion)) {
+  if (!SettleTypedText() || !SettleUnsavedChanges(app::kTextSaveQuestion)) {
     can_close = false;
     return;
   }

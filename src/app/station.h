@@ -26,6 +26,7 @@
 class TSorvaB;
 namespace targets {
 struct LoadedList;
+struct ListRefusal;
 }
 
 class TStation : public ui::TForm {
@@ -287,7 +288,7 @@ class TStation : public ui::TForm {
   // After the open list was written to its file, or its changes were given up.
   void ListSettled();
   // An information box saying why `file_name` was not opened.
-  void TellListRefused(const std::string& file_name, size_t readable_records);
+  void TellListRefused(const std::string& file_name, const targets::ListRefusal& refusal);
   void TellUnreadLines(const targets::LoadedList& list);
   // Lines of the open list's file that could not be read, waiting to be kept beside it
   // before a save writes the file without them.
@@ -297,6 +298,14 @@ class TStation : public ui::TForm {
   // Yes its lines replace the file's.
   bool OfferRecoveryCopy(targets::LoadedList& list);
   void RemoveRecoveryCopy();
+  // The lists whose recovery copies a run made, named in a file beside the program, so
+  // that a run that ended unexpectedly is told of them whichever list the next start opens.
+  void NoteRecoveryCopy(bool kept);
+  void OfferListLeftChanged();
+  bool recovery_unwritable_told_ = false;
+  // In edit mode, text typed above the grid that is neither added nor applied goes only
+  // on an explicit answer; false when the operator keeps it.
+  bool SettleTypedText();
   // What the last recovery copy held (a hash of the lines), so that an unchanged list is
   // not written again.
   std::uint64_t recovery_hash_ = 0;

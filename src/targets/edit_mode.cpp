@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_safety_texts.h"
 #include "app/station.h"
 #include "app/texts.h"
 #include "targets/list_search.h"
@@ -77,6 +78,17 @@ bool TStation::RefusedEditText(const std::string& text, const std::string& capti
   ui::Application().ShowMessage(std::string(reason) + targets::kTextNoChange, caption,
                                 ui::kMbOk | ui::kMbIconInformation);
   return true;
+}
+
+bool TStation::SettleTypedText() {
+  if (!N5->Checked()) return true;
+  const std::string text = Edit2.Text();
+  if (CurrentIndex >= 1 && static_cast<size_t>(CurrentIndex) < TargetLines.size()) {
+    const std::string shown = targets::EditTextOfRecord(TargetLines[static_cast<size_t>(CurrentIndex)]);
+    if (text == shown || text == targets::AsShownByWindows(shown)) return true;
+  }
+  return ui::Application().ShowMessage(app::kTextTypedTextHead + text + app::kTextTypedTextQuestion, app::kAppTitle,
+                                       ui::kMbYesNo | ui::kMbIconWarning | ui::kMbDefButton2) == ui::kIdYes;
 }
 
 // After a record was added, replaced or deleted: every line shown again, in file order.

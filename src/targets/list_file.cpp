@@ -59,9 +59,9 @@ bool TStation::LoadListAtStartup() {
     }
     need_dialog = true;
     std::optional<targets::LoadedList> list;
-    size_t readable_records = 0;
+    targets::ListRefusal refusal;
     try {
-      list = targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
+      list = targets::LoadUsableList(candidate, &refusal, Utf8Question(candidate));
     } catch (const FileError& error) {
       // Not in a command: tell the operator here and offer the dialog again.
       ui::Application().ShowException(error);
@@ -71,7 +71,7 @@ bool TStation::LoadListAtStartup() {
       AdoptList(std::move(*list));
       return true;
     }
-    TellListRefused(candidate, readable_records);
+    TellListRefused(candidate, refusal);
   }
 }
 
@@ -91,15 +91,15 @@ void TStation::SwitchList(std::string candidate, bool show_dialog_first) {
   for (;;) {
     if (show_dialog && !ShowOpenDialog(candidate)) return;
     show_dialog = true;
-    size_t readable_records = 0;
+    targets::ListRefusal refusal;
     std::optional<targets::LoadedList> list =
-        targets::LoadUsableList(candidate, &readable_records, Utf8Question(candidate));
+        targets::LoadUsableList(candidate, &refusal, Utf8Question(candidate));
     if (!list) {
-      TellListRefused(candidate, readable_records);
+      TellListRefused(candidate, refusal);
       continue;
     }
     bool saved = false;
-    if (!SettleUnsavedChanges(app::kTextChangedSaveQuestion, &saved)) return;
+    if (!SettleTypedText() || !SettleUnsavedChanges(app::kTextChangedSaveQuestion, &saved)) return;
     // The chosen file may be the one just saved: read what is on disk now.
     if (saved) {
       const bool as_utf8 = list->from_utf8;
@@ -181,6 +181,12 @@ bool TStation::SaveListAs() {
       return false;
     }
     options.file_name = app::ExpandFileName(options.file_name);
+    // The file of a list read only in part stays as it is: the operator chose so.
+    if (ListIsPartial && platform::CompareTextIgnoreCase(options.file_name, ListFileName) == 0) {
+      ui::Application().ShowMessage(options.file_name + app::kTextSameFileRefused, app::kAppTitle,
+                                    ui::kMbOk | ui::kMbIconInformation);
+      continue;
+    }
     try {
       WriteListTo(options.file_name);
       break;
@@ -200,15 +206,6 @@ bool TStation::SaveListAs() {
 
 void TStation::ListSettled() { RemoveRecoveryCopy(); }
 
-void TStation::TellListRefused(const std::string& file_name, size_t readable_records) {
-  const std::string reason =
-      readable_records == 0 ? std::string(app::kTextRefusedNotAList)
-                            : app::kTextRefusedFewRecords + std::to_string(readable_records) +
-                                  app::kTextRefusedFewRecordsTail;
-  ui::Application().ShowMessage(file_name + reason, app::kAppTitle,
-                                ui::kMbOk | ui::kMbIconInformation);
-}
-
 namespace {
 
 // "5, 9, 12 ほか" for at most a handful of line numbers.
@@ -224,6 +221,21 @@ std::string LineNumbers(const std::vector<size_t>& lines) {
 }
 
 }  // namespace
+
+// Why a file is not a usable list, with what could not be read of it, so that the
+// operator can mend the file.
+void TStation::TellListRefused(const std::string& file_name, const targets::ListRefusal& refusal) {
+  std::string text =
+      file_name + (refusal.records == 0 ? std::string(app::kTextRefusedNotAList)
+                                        : app::kTextRefusedFewRecords + std::to_string(refusal.records) +
+                                              app::kTextRefusedFewRecordsTail);
+  if (refusal.nul_line != 0) text += "\r\n" + std::to_string(refusal.nul_line) + app::kTextRefusedNulLine;
+  if (!refusal.unread_lines.empty()) {
+    text += std::string("\r\n") + app::kTextUnreadLinesHead + std::to_string(refusal.unread_lines.size()) +
+            app::kTextLinesCountTail + LineNumbers(refusal.unread_lines);
+  }
+  ui::Application().ShowMessage(text, app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);
+}
 
 void TStation::TellUnreadLines(const targets::LoadedList& list) {
   const targets::PreparedList& prepared = list.prepared;

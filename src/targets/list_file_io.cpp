@@ -19,7 +19,7 @@ void WriteListFile(const std::string& path_cp932, const std::vector<std::string>
   if (!status.ok()) throw FileError::CannotCreate(path_cp932, status.message());
 }
 
-std::optional<LoadedList> LoadUsableList(const std::string& path_cp932, size_t* readable_records,
+std::optional<LoadedList> LoadUsableList(const std::string& path_cp932, ListRefusal* refusal,
                                          const std::function<bool()>& read_as_utf8) {
   LoadedList list{path_cp932, {}, {}};
   std::string bytes;
@@ -35,7 +35,7 @@ std::optional<LoadedList> LoadUsableList(const std::string& path_cp932, size_t* 
   }
   list.prepared = PrepareList(list.lines);
   if (list.prepared.unusable) {
-    if (readable_records != nullptr) *readable_records = list.prepared.records;
+    if (refusal != nullptr) *refusal = {list.prepared.records, list.nul_line, list.prepared.unread_lines};
     return std::nullopt;
   }
   return list;

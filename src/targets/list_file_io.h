@@ -38,13 +38,21 @@ struct LoadedList {
   bool Partial() const { return nul_line != 0 || prepared.lines_cut; }
 };
 
+// Why a file is not a usable list: how many records could be read, the line at which a
+// NUL ended the text (0: none), the lines that hold no record.
+struct ListRefusal {
+  size_t records = 0;
+  size_t nul_line = 0;
+  std::vector<size_t> unread_lines;
+};
+
 // Reads `path_cp932` and checks and repairs its lines; nothing when they are not a usable
-// list, and then `readable_records`, when given, receives how many records could be read.
+// list, and then `refusal`, when given, says why.
 // Throws FileError::CannotOpen when the file cannot be read.
 // `read_as_utf8`, when given, is asked when the file looks like UTF-8; on true its text is
 // converted to Shift-JIS before the lines are split.
 std::optional<LoadedList> LoadUsableList(const std::string& path_cp932,
-                                         size_t* readable_records = nullptr,
+                                         ListRefusal* refusal = nullptr,
                                          const std::function<bool()>& read_as_utf8 = nullptr);
 
 // Where the lines of a list file that could not be read are kept before a save.

@@ -3,10 +3,12 @@
 // beside the list ("<list>.recover") whenever they changed since the last copy; the copy
 // goes once the changes are saved or given up, and the next load of the list offers it
 // when it is still there.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "app/file_names.h"
 #include "app/list_safety_texts.h"
 #include "app/station.h"
 #include "app/texts.h"
@@ -39,20 +41,74 @@ void TStation::RecoverTimerTimer() {
   if (!Save1->Enabled() || ListFileName.empty()) return;
   const std::uint64_t hash = HashOfLines(TargetLines);
   if (hash == recovery_hash_) return;
-  // A copy that cannot be written (a folder without rights) is tried again after the next
-  // change, not every second, and without a box each time: the save itself reports why
-  // the list's folder cannot be written.
+  // A copy that cannot be written (a full disk, a folder without rights) is tried again
+  // after the next change, not every second; the operator is told once.
+  const bool first_copy = recovery_hash_ == 0;
   recovery_hash_ = hash;
-  try {
-    WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
-  } catch (const std::exception&) {
+  const Status status = WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
+  if (!status.ok()) {
+    if (!recovery_unwritable_told_) {
+      recovery_unwritable_told_ = true;
+      ui::Application().ShowMessage(status.message() + app::kTextRecoveryUnwritable, app::kAppTitle,
+                                    ui::kMbOk | ui::kMbIconWarning);
+    }
+    return;
   }
+  if (first_copy) NoteRecoveryCopy(true);
 }
 
 void TStation::RemoveRecoveryCopy() {
   recovery_hash_ = 0;
   if (ListFileName.empty()) return;
   platform::RemoveFileQuietly(platform::PathFromCp932(targets::RecoveryFileName(ListFileName)));
+  NoteRecoveryCopy(false);
+}
+
+namespace {
+
+// Beside the program: "Sorvano.recover" for "Sorvano.exe".
+std::string RecoveryIndexName() { return app::ChangeFileExt(ui::Application().ExeName, ".recover"); }
+
+std::vector<std::string> ReadRecoveryIndex() {
+  std::string bytes;
+  if (!FileExists(RecoveryIndexName()) || !ReadWholeFile(RecoveryIndexName(), bytes).ok()) return {};
+  std::vector<std::string> names;
+  for (std::string& name : SplitLines(bytes)) {
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+bool SameFile(const std::string& a, const std::string& b) { return platform::CompareTextIgnoreCase(a, b) == 0; }
+
+}  // namespace
+
+void TStation::NoteRecoveryCopy(bool kept) {
+  std::vector<std::string> names = ReadRecoveryIndex();
+  const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& name) { return SameFile(name, ListFileName); });
+  if (kept == (it != names.end())) return;
+  if (kept) {
+    names.push_back(ListFileName);
+  } else {
+    names.erase(it);
+  }
+  if (names.empty()) {
+    platform::RemoveFileQuietly(platform::PathFromCp932(RecoveryIndexName()));
+  } else {
+    WriteFileAtomic(RecoveryIndexName(), JoinLinesCrLf(names));  // a note only: a failure costs the reminder
+  }
+}
+
+void TStation::OfferListLeftChanged() {
+  for (const std::string& name : ReadRecoveryIndex()) {
+    if (SameFile(name, ListFileName) || !FileExists(targets::RecoveryFileName(name))) continue;
+    const int answer = ui::Application().ShowMessage(
+        app::kTextLeftChangesHead + name + app::kTextLeftChangesQuestion, app::kAppTitle,
+        ui::kMbYesNo | ui::kMbIconQuestion);
+    // Opened, its copy is offered as it loads; otherwise the copy waits for its next open.
+    if (answer == ui::kIdYes) OpenListFile(name);
+    return;
+  }
 }
 
 bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
@@ -82,14 +138,13 @@ bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
     keep_aside();
     return false;
   }
+  // Yes/No/Cancel: a stray Esc leaves the copy where it is, to be offered again.
   const int answer = ui::Application().ShowMessage(
       list.file_name + app::kTextRecoveryQuestion + copy_name + app::kTextRecoveryQuestionTail +
-          kept_name,
-      app::kAppTitle, ui::kMbYesNo | ui::kMbIconQuestion);
-  if (answer != ui::kIdYes) {
-    keep_aside();
-    return false;
-  }
+          kept_name + app::kTextRecoveryCancelHint,
+      app::kAppTitle, ui::kMbYesNoCancel | ui::kMbIconQuestion);
+  if (answer == ui::kIdNo) keep_aside();
+  if (answer != ui::kIdYes) return false;
   // What the file itself held (read in part, lines that could not be read) still counts
   // for the next save into it; the rest comes from the copy.
   list.lines = std::move(copy->lines);
