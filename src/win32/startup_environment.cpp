@@ -30,7 +30,7 @@ std::vector<std::string> Win32StartupEnvironment::Arguments() const {
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;
   for (int n = 1; arguments && n < count; ++n) {
-    std::optional<std::string> argument = NarrowFileName(arguments[n]);
+    std::optional<std::string> argument = NarrowExactly(arguments[n]);
     if (!argument) {
       // Opened under a look-alike name, it would be another list, and saving it would
       // write over that one: the program starts as without arguments instead.

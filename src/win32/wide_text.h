@@ -16,12 +16,13 @@ std::string Narrow(std::wstring_view wide_text);
 // The Shift-JIS form of a file name, or nothing when Shift-JIS cannot hold it exactly.
 // Narrow would put a look-alike in place of such a character ("café" becomes "cafe"),
 // and that names another file.
-std::optional<std::string> NarrowFileName(std::wstring_view wide_name);
+std::optional<std::string> NarrowExactly(std::wstring_view wide_name);
 
-// Kinds of use for a file name that NarrowFileName refused, for the operator's message.
+// Where a name that NarrowExactly refused came from, for the operator's message.
 enum class UnusableNameUse {
-  kChooseAnother,  // from a file dialog, which comes back
-  kNotOpened,      // from the command line: the program starts without it
+  kChooseAnother,        // a file dialog, which comes back
+  kChooseAnotherFolder,  // the folder dialog, which comes back
+  kNotOpened,            // the command line: the program starts without it
 };
 // Tells the operator that the name holds a character this program cannot use.
 void TellUnusableFileName(std::wstring_view wide_name, UnusableNameUse use);

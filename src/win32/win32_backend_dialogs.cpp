@@ -51,7 +51,7 @@ bool ShowFileDialog(ui::OpenDialogOptions& options, DWORD flags, std::wstring fi
     const std::wstring chosen(file_name.c_str());
     // A name Shift-JIS cannot hold would open or write another file than the one chosen
     // (whose "replace?" the dialog never asked): the dialog comes back with the name.
-    if (std::optional<std::string> narrow = NarrowFileName(chosen)) {
+    if (std::optional<std::string> narrow = NarrowExactly(chosen)) {
       options.file_name = std::move(*narrow);
       return true;
     }
