@@ -2,7 +2,8 @@
 // open keeps everything; closing with a list cut short at a NUL never loses the changes
 // without an explicit "discard", whose default is No; a program killed after a change
 // offers the changes at the next start; Ctrl+O with the caret in the boxes above the grid
-// opens the dialog, and nothing there ends the program.
+// opens the dialog, and nothing there ends the program. A file name that Shift-JIS cannot
+// hold never stands for another list, and the end of the Windows session asks as a close.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -457,6 +458,25 @@ TEST_F(ListSafetyTest, AListNamedOnTheCommandLineThatShiftJisCannotHoldIsNotOpen
   PostMessageW(dialog.handle(), WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(app->WaitExit(), 0u);
   EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12));
+}
+
+// And from a second start while the program runs: the running one opens nothing.
+TEST_F(ListSafetyTest, ASecondStartWithANameShiftJisCannotHoldOpensNoOtherListInTheFirst) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  folder.Write(L"cafe.scsv", ListText("C-", 12));
+  auto first = StartOn(L"a.scsv");
+  const std::string caption = first->Caption();
+  auto second = e2e::ProgramTest::Start(folder, {folder.PathOf(L"caf\u00e9.scsv")});
+  const MessageBoxView refusal = second->WaitMessageBox();
+  EXPECT_NE(refusal.Text().find("caf\u00e9.scsv"), std::string::npos) << refusal.Text();
+  refusal.Press(IDOK);
+  EXPECT_EQ(second->WaitExit(), 0u);
+  Sleep(500);
+  EXPECT_EQ(first->Caption(), caption);
+  EXPECT_FALSE(e2e::AnyDialogVisible(first->id()));
+  first->Close();
+  EXPECT_EQ(first->WaitExit(), 0u);
 }
 
 // Once the session may end (the changes given up at the question), the end closes the
