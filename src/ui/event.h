@@ -31,6 +31,8 @@ enum class EventKind {
   kCopyData,    // `copy_data`: a block another program sent the form
   kAppDeactivate,  // another program's window became active
   kCancelKey,   // Esc in a form shown as a dialog
+  kQueryEndSession,  // Windows asks whether its session may end: `accept` answers
+  kEndSession,       // the session ends after all, and the program with it
 };
 
 class Canvas;

@@ -17,10 +17,19 @@ void TForm::Show() {
   SetVisible(true);
 }
 
-bool TForm::Close() {
+bool TForm::CloseQuery() {
   bool can_close = true;
   if (OnCloseQuery) OnCloseQuery(can_close);
-  if (!can_close) return false;
+  return can_close;
+}
+
+bool TForm::Close() {
+  if (!CloseQuery()) return false;
+  FinishClose();
+  return true;
+}
+
+void TForm::FinishClose() {
   if (OnClose) OnClose();
   SetVisible(false);
   if (modal_) {
@@ -28,7 +37,6 @@ bool TForm::Close() {
     backend().EndModal(Id());
   }
   if (Application().MainForm() == this) Application().Terminate();
-  return true;
 }
 
 void TForm::ShowModal() {
@@ -75,6 +83,15 @@ void TForm::HandleEvent(Event& event) {
   switch (event.kind) {
     case EventKind::kCloseQuery:
       event.accept = Close();
+      break;
+    // The main form speaks for the program when Windows ends its session: the same
+    // question as on closing, and, once the session ends, the same close without a
+    // second question.
+    case EventKind::kQueryEndSession:
+      if (Application().MainForm() == this) event.accept = CloseQuery();
+      break;
+    case EventKind::kEndSession:
+      if (Application().MainForm() == this) FinishClose();
       break;
     case EventKind::kCancelKey:
       if (CancelButton != nullptr && CancelButton->Enabled() && CancelButton->Visible()) {

@@ -38,6 +38,8 @@ class TForm : public Widget {
   // Asks OnCloseQuery; when allowed hides the form, and ends the program when this is
   // the main form. Returns whether the form closed.
   bool Close();
+  // Asks OnCloseQuery only: whether the form would close. It stays as it is.
+  bool CloseQuery();
   // Shows the form and returns when it closes; the program's other windows take no input
   // meanwhile.
   void ShowModal();
@@ -65,6 +67,9 @@ class TForm : public Widget {
   void HandleEvent(Event& event) override;
 
  private:
+  // What an allowed close does after the question.
+  void FinishClose();
+
   bool modal_ = false;
 };
 

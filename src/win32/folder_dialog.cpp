@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
 
 #include "win32/wide_text.h"
@@ -24,7 +25,6 @@ bool Win32Backend::ShowFolderDialog(std::string_view title, std::string& folder)
   IMalloc* allocator = nullptr;
   if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) return false;
   const std::wstring wide_title = Wide(title);
-  const std::wstring initial = Wide(folder);
   wchar_t display_name[MAX_PATH] = {};
   BROWSEINFOW browse{};
   browse.hwndOwner = GetActiveWindow();
@@ -32,15 +32,27 @@ bool Win32Backend::ShowFolderDialog(std::string_view title, std::string& folder)
   browse.lpszTitle = wide_title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   browse.lpfn = SelectInitialFolder;
-  browse.lParam = reinterpret_cast<LPARAM>(initial.c_str());
+  std::wstring selection = Wide(folder);
   bool chosen = false;
-  if (LPITEMIDLIST item = SHBrowseForFolderW(&browse)) {
-    wchar_t path[MAX_PATH] = {};
-    if (SHGetPathFromIDListW(item, path)) {
-      folder = Narrow(path);
-      chosen = true;
+  bool again = true;
+  while (again) {
+    again = false;
+    browse.lParam = reinterpret_cast<LPARAM>(selection.c_str());
+    if (LPITEMIDLIST item = SHBrowseForFolderW(&browse)) {
+      wchar_t path[MAX_PATH] = {};
+      if (SHGetPathFromIDListW(item, path)) {
+        // A folder that Shift-JIS cannot name exactly would be another folder.
+        if (std::optional<std::string> narrow = NarrowExactly(path)) {
+          folder = std::move(*narrow);
+          chosen = true;
+        } else {
+          TellUnusableFileName(path, UnusableNameUse::kChooseAnotherFolder);
+          selection = path;
+          again = true;
+        }
+      }
+      allocator->Free(item);
     }
-    allocator->Free(item);
   }
   allocator->Release();
   return chosen;

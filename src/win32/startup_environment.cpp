@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
+
 #include "app/second_start.h"
 #include "korvax50.h"
 #include "win32/this_program.h"
@@ -23,11 +25,23 @@ std::string Win32StartupEnvironment::ProgramPath() const {
 }
 
 std::vector<std::string> Win32StartupEnvironment::Arguments() const {
+  if (arguments_) return *arguments_;
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> result;
-  for (int n = 1; arguments && n < count; ++n) result.push_back(Narrow(arguments[n]));
+  for (int n = 1; arguments && n < count; ++n) {
+    std::optional<std::string> argument = NarrowExactly(arguments[n]);
+    if (!argument) {
+      // Opened under a look-alike name, it would be another list, and saving it would
+      // write over that one: the program starts as without arguments instead.
+      TellUnusableFileName(arguments[n], UnusableNameUse::kNotOpened);
+      result.clear();
+      break;
+    }
+    result.push_back(std::move(*argument));
+  }
   LocalFree(arguments);
+  arguments_ = result;
   return result;
 }
 

@@ -4,6 +4,10 @@
 
 #include "ui/not_in_core.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/startup.h"
 
 namespace win32 {
@@ -15,6 +19,10 @@ class Win32StartupEnvironment : public app::StartupEnvironment {
   bool AcquireInstanceLock(const std::string& name) override;
   int32_t LibraryVersion() override;
   void WakeRunningInstance(const std::string& list_file) override;
+
+ private:
+  // Read once: a name that cannot be used is told about only once.
+  mutable std::optional<std::vector<std::string>> arguments_;
 };
 
 }  // namespace win32

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "win32/copy_data_channel.h"
 #include "win32/grid_window.h"
@@ -796,6 +797,23 @@ LRESULT Win32Backend::HandleFormMessage(ui::WidgetId id, HWND hwnd, UINT message
   switch (message) {
     case WM_CLOSE:
       Fire(id, ui::EventKind::kCloseQuery);
+      return 0;
+    case WM_QUERYENDSESSION: {
+      // Unsaved changes get the close question before Windows may end the session.
+      ui::Event event{ui::EventKind::kQueryEndSession};
+      At(id).owner->Dispatch(event);
+      return event.accept ? TRUE : FALSE;
+    }
+    case WM_ENDSESSION:
+      if (!wparam) return 0;  // another program kept the session going
+      Fire(id, ui::EventKind::kEndSession);
+      if (ui::Application().Terminated()) {
+        // Windows may end the process as soon as this returns, and this message may
+        // have come inside any modal loop: the forms go now (which writes the
+        // settings), and nothing returns into their code.
+        ui::Application().DestroyForms();
+        ExitProcess(0);
+      }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) Fire(id, ui::EventKind::kActivate);

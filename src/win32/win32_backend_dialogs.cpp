@@ -4,6 +4,8 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "win32/font_choice.h"
 #include "win32/wide_text.h"
@@ -44,10 +46,18 @@ bool ShowFileDialog(ui::OpenDialogOptions& options, DWORD flags, std::wstring fi
   dialog.lpstrDefExt = default_ext.empty() ? nullptr : default_ext.c_str();
   dialog.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR | flags;
-  if (!show(&dialog)) return false;
-  file_name.resize(wcslen(file_name.c_str()));
-  options.file_name = Narrow(file_name);
-  return true;
+  for (;;) {
+    if (!show(&dialog)) return false;
+    const std::wstring chosen(file_name.c_str());
+    // A name Shift-JIS cannot hold would open or write another file than the one chosen
+    // (whose "replace?" the dialog never asked): the dialog comes back with the name.
+    if (std::optional<std::string> narrow = NarrowExactly(chosen)) {
+      options.file_name = std::move(*narrow);
+      return true;
+    }
+    TellUnusableFileName(chosen, UnusableNameUse::kChooseAnother);
+    dialog.lpstrInitialDir = nullptr;  // the chosen name's own folder
+  }
 }
 
 }  // namespace

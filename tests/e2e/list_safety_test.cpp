@@ -2,7 +2,8 @@
 // open keeps everything; closing with a list cut short at a NUL never loses the changes
 // without an explicit "discard", whose default is No; a program killed after a change
 // offers the changes at the next start; Ctrl+O with the caret in the boxes above the grid
-// opens the dialog, and nothing there ends the program.
+// opens the dialog, and nothing there ends the program. A file name that Shift-JIS cannot
+// hold never stands for another list, and the end of the Windows session asks as a close.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -429,6 +431,81 @@ TEST_F(ListSafetyTest, SavingUnderANameShiftJisCannotHoldNeverWritesAnotherList)
   SetFileAttributesW(folder.PathOf(L"a.scsv").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12))
       << "another list was written over; the caption now reads " << app->Caption();
+  EXPECT_EQ(folder.Read(L"a.scsv"), ListText("A-", 12));
+  // The name is refused in words, and the dialog comes back for another one.
+  const MessageBoxView refusal = NextBox(*app, save_as.handle());
+  EXPECT_NE(refusal.Text().find("caf\u00e9.scsv"), std::string::npos) << refusal.Text();
+  EXPECT_EQ(refusal.Caption(), "Sorvano");
+  refusal.Press(IDOK);
+  const MessageBoxView again = NextBox(*app, refusal.handle());
+  e2e::EnterFileName(again.handle(), folder.PathOf(L"b.scsv"));
+  e2e::WaitFor("the list saved as b.scsv", [&] { return folder.Read(L"b.scsv").has_value(); });
+  EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12));
+}
+
+// The same name on the command line: no other list opens in its place (whose next save
+// would write over it); the program says so and starts as without a list named.
+TEST_F(ListSafetyTest, AListNamedOnTheCommandLineThatShiftJisCannotHoldIsNotOpenedAsAnother) {
+  TestFolder& folder = Install({});
+  folder.Write(L"cafe.scsv", ListText("C-", 12));
+  auto app = e2e::ProgramTest::Start(folder, {folder.PathOf(L"caf\u00e9.scsv")});
+  const MessageBoxView refusal = app->WaitMessageBox();
+  EXPECT_NE(refusal.Text().find("caf\u00e9.scsv"), std::string::npos) << refusal.Text();
+  refusal.Press(IDOK);
+  // The usual start without a list named: the default list is not there either, so the
+  // open dialog asks for one.
+  const MessageBoxView dialog = NextBox(*app, refusal.handle());
+  PostMessageW(dialog.handle(), WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(folder.Read(L"cafe.scsv"), ListText("C-", 12));
+}
+
+// And from a second start while the program runs: the running one opens nothing.
+TEST_F(ListSafetyTest, ASecondStartWithANameShiftJisCannotHoldOpensNoOtherListInTheFirst) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  folder.Write(L"cafe.scsv", ListText("C-", 12));
+  auto first = StartOn(L"a.scsv");
+  const std::string caption = first->Caption();
+  auto second = e2e::ProgramTest::Start(folder, {folder.PathOf(L"caf\u00e9.scsv")});
+  const MessageBoxView refusal = second->WaitMessageBox();
+  EXPECT_NE(refusal.Text().find("caf\u00e9.scsv"), std::string::npos) << refusal.Text();
+  refusal.Press(IDOK);
+  EXPECT_EQ(second->WaitExit(), 0u);
+  Sleep(500);
+  EXPECT_EQ(first->Caption(), caption);
+  EXPECT_FALSE(e2e::AnyDialogVisible(first->id()));
+  first->Close();
+  EXPECT_EQ(first->WaitExit(), 0u);
+}
+
+// Once the session may end (the changes given up at the question), the end closes the
+// program as a close does, without a second question: the settings are written.
+TEST_F(ListSafetyTest, TheEndOfTheWindowsSessionClosesAsAClose) {
+  TestFolder& folder = Install({});
+  folder.Write(L"a.scsv", ListText("A-", 12));
+  auto app = StartOn(L"a.scsv");
+  HWND window = app->WaitMainWindow();
+  Change(*app);
+  Sleep(300);
+  DWORD_PTR answer = FALSE;
+  LRESULT sent = 0;
+  std::thread query([&] {
+    sent = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                               60000, &answer);
+  });
+  const MessageBoxView question = app->WaitMessageBox();
+  question.Press(IDNO);
+  query.join();
+  EXPECT_NE(sent, 0);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  EXPECT_FALSE(app->HasExited()) << "the session may still go on";
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &ignored);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  const std::optional<std::string> settings = folder.Read(L"Sorvano.ini");
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_NE(settings->find("Pos="), std::string::npos) << *settings;
   EXPECT_EQ(folder.Read(L"a.scsv"), ListText("A-", 12));
 }
 
