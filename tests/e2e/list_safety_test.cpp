@@ -61,6 +61,26 @@ class ListSafetyTest : public e2e::ProgramTest {
   static bool IsDefault(const MessageBoxView& box, int id) {
     return (GetWindowLongW(GetDlgItem(box.handle(), id), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
   }
+
+  // The bytes of a list cut short at a NUL.
+  static std::string CutListBytes() { return ListText("A-", 12) + std::string("\0tail\r\n", 7); }
+
+  // On a list cut short at a NUL: its warning answered, a change, then Close; Yes to saving
+  // and No to writing over the cut file (No is that question's default) bring the save
+  // dialog, which is returned.
+  static MessageBoxView CloseCutListToTheSaveDialog(AppProcess& app) {
+    const MessageBoxView nul_warning = app.WaitMessageBox();
+    nul_warning.Press(IDOK);
+    app.WaitMainWindow();
+    Change(app);
+    app.Close();
+    const MessageBoxView save = NextBox(app, nul_warning.handle());
+    save.Press(IDYES);
+    const MessageBoxView keep_file = NextBox(app, save.handle());
+    EXPECT_TRUE(IsDefault(keep_file, IDNO));
+    keep_file.Press(IDNO);
+    return NextBox(app, keep_file.handle());
+  }
 };
 
 TEST_F(ListSafetyTest, EscAtTheOpenQuestionKeepsTheListAndItsChanges) {
@@ -92,21 +112,10 @@ TEST_F(ListSafetyTest, EscAtTheOpenQuestionKeepsTheListAndItsChanges) {
 
 TEST_F(ListSafetyTest, ClosingWithACutListLosesNothingWithoutAnExplicitDiscard) {
   TestFolder& folder = Install({});
-  const std::string bytes = ListText("A-", 12) + std::string("\0tail\r\n", 7);
+  const std::string bytes = CutListBytes();
   folder.Write(L"a.scsv", bytes);
   auto app = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
-  const MessageBoxView nul_warning = app->WaitMessageBox();
-  nul_warning.Press(IDOK);
-  app->WaitMainWindow();
-  Change(*app);
-
-  app->Close();
-  const MessageBoxView save = NextBox(*app, nul_warning.handle());
-  save.Press(IDYES);
-  const MessageBoxView keep_file = NextBox(*app, save.handle());
-  EXPECT_TRUE(IsDefault(keep_file, IDNO));
-  keep_file.Press(IDNO);
-  const MessageBoxView save_as = NextBox(*app, keep_file.handle());
+  const MessageBoxView save_as = CloseCutListToTheSaveDialog(*app);
   save_as.Press(IDCANCEL);
   const MessageBoxView discard = NextBox(*app, save_as.handle());
   EXPECT_TRUE(IsDefault(discard, IDNO));
@@ -240,20 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, CtrlOTest, ::testing::Values(0, 1, 2));
 // own "replace?" answered Yes. The file the operator chose to leave whole must not be cut.
 TEST_F(ListSafetyTest, TheSaveDialogAfterNoToCuttingAFileDoesNotCutIt) {
   TestFolder& folder = Install({});
-  const std::string bytes = ListText("A-", 12) + std::string("\0tail\r\n", 7);
+  const std::string bytes = CutListBytes();
   folder.Write(L"a.scsv", bytes);
   auto app = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
-  const MessageBoxView nul_warning = app->WaitMessageBox();
-  nul_warning.Press(IDOK);
-  app->WaitMainWindow();
-  Change(*app);
-
-  app->Close();
-  const MessageBoxView save = NextBox(*app, nul_warning.handle());
-  save.Press(IDYES);
-  const MessageBoxView keep_file = NextBox(*app, save.handle());
-  keep_file.Press(IDNO);
-  const MessageBoxView save_as = NextBox(*app, keep_file.handle());
+  const MessageBoxView save_as = CloseCutListToTheSaveDialog(*app);
   // The name typed and Save clicked without waiting: the dialog's "replace?" holds the
   // click until it is answered.
   HWND name_box = nullptr;
