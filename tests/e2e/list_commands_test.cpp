@@ -371,6 +371,33 @@ TEST_F(ListCommandsTest, TypedTextStaysAboveTheGridUntilStored) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// Text typed above the grid in edit mode while the target stays selected: a display filter
+// that keeps the target (which ends edit mode) must not drop the text without a word.
+TEST_F(ListCommandsTest, TypedTextIsNotDroppedByADisplayFilterWithoutAWord) {
+  e2e::ProgramSetup setup;
+  TestFolder& folder = Install(setup);
+  std::string text = "No,Name,Code,Place,Worked,Award\r\n";
+  text += "T-1,One,1001,Place,JA1A<3>\r\n";
+  for (int n = 2; n <= 10; ++n) text += "T-" + std::to_string(n) + ",Name,10" + std::to_string(10 + n) + ",Place\r\n";
+  folder.Write(L"e.scsv", text);
+  auto app = StartOn(L"e.scsv");
+  WaitCurrent(*app, "T-1,One,1001,Place");
+  app->PostCommand(app::kCmdN5);
+  e2e::WaitFor("Edit2 editable", [&] { return (GetWindowLongW(Edit2(*app), GWL_STYLE) & ES_READONLY) == 0; });
+  const std::string typed = "T-1,One corrected by hand,1001,Town";
+  SetText(Edit2(*app), typed);
+  app->PostCommand(app::kCmdN6);  // the worked targets: T-1 stays shown and selected
+  Sleep(1000);
+  const bool asked = e2e::AnyDialogVisible(app->id());
+  EXPECT_TRUE(asked || e2e::WindowTextUtf8(Edit2(*app)) == typed)
+      << "the typed text went without a word; the line shows " << e2e::WindowTextUtf8(Edit2(*app));
+  while (e2e::AnyDialogVisible(app->id())) Answer(*app, IDNO);
+  app->Close();
+  e2e::WaitFor("a question or the end", [&] { return app->HasExited() || e2e::AnyDialogVisible(app->id()); });
+  while (!app->HasExited() && e2e::AnyDialogVisible(app->id())) Answer(*app, IDYES);
+  app->WaitExit();
+}
+
 // A record modified as the line shows it keeps its bytes on the real window too: characters
 // that code page 932 holds under two codes (a Roman numeral of the IBM rows, an NEC
 // symbol) come back as the codes the file has, not as the converter's preferred ones.

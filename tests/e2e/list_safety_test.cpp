@@ -379,6 +379,49 @@ TEST_F(ListSafetyTest, EscAtTheRecoveryOfferKeepsTheChangesOffered) {
   again->WaitExit();
 }
 
+// Killed with changes, started again, the offer of the recovery copy put off with Esc:
+// the operator then goes on working on the list. The changes of the killed run must
+// still be there for the next open, not replaced by the copy of the new work.
+TEST_F(ListSafetyTest, ARecoveryCopyPutOffWithEscIsNotReplacedByTheNextChanges) {
+  TestFolder& folder = Install({});
+  // Numbers and codes in opposite orders, so that each sort gives another list.
+  std::string list = "No,Name,Code,Place,Worked,Award\r\n";
+  for (int n = 1; n <= 12; ++n) list += "A-" + std::to_string(n) + ",Name,10" + std::to_string(200 - n) + ",Place\r\n";
+  folder.Write(L"a.scsv", list);
+  auto app = StartOn(L"a.scsv");
+  app->PostCommand(app::kCmdJCG1);  // by code: A-12 first
+  e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
+  ASSERT_TRUE(copy.has_value());
+  ASSERT_NE(*copy, list);
+
+  auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
+  const MessageBoxView offer = again->WaitMessageBox();
+  ASSERT_NE(offer.Text().find("a.scsv.recover"), std::string::npos) << offer.Text();
+  HWND focus = GetDlgItem(offer.handle(), IDYES);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  e2e::WaitFor("the offer answered", [&] { return !IsWindowVisible(offer.handle()); });
+  again->WaitMainWindow();
+  again->PostCommand(app::kCmdJCG1);  // new work: by code, then by number
+  again->PostCommand(app::kCmdN16);
+  Sleep(2500);                        // the copy of changes is written every second
+  bool kept = false;
+  for (const wchar_t* name : {L"a.scsv.recover", L"a.scsv.recover1", L"a.scsv.recover2"}) {
+    if (folder.Read(name) == copy) kept = true;
+  }
+  EXPECT_TRUE(kept) << "the changes of the killed run, put off at the offer, are gone";
+  again->Close();
+  const MessageBoxView question = again->WaitMessageBox();
+  question.Press(IDNO);
+  again->WaitExit();
+}
+
 // Windows ending the session (log-off, shut-down) while the list has unsaved changes:
 // the program is asked first, with WM_QUERYENDSESSION. Saying yes at once, without a
 // word, lets Windows end the process with the changes unsaved (and the settings

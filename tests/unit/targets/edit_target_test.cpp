@@ -398,3 +398,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// Text typed above the grid in edit mode, neither added nor applied, while the same target
+// stays selected: a display filter (which ends edit mode) or the reset of the marks must not
+// drop it without a word. Either the text is still there, or the operator was asked.
+struct TypedTextCase {
+  const char* what;
+  const char* step;  // "filter" (the worked targets, which keep A-5) or "reset"
+};
+void PrintTo(const TypedTextCase& c, std::ostream* os) { *os << c.what; }
+
+class TypedTextKeptTest : public EditSteps, public ::testing::WithParamInterface<TypedTextCase> {};
+
+TEST_P(TypedTextKeptTest, TypedTextIsNotDroppedWithoutAWordWhileTheSameTargetStaysSelected) {
+  TStation& station = StartWithList();
+  Run("select:A-5");
+  Run("editmode");
+  const std::string typed = "A-5,Five corrected by hand,1005,Place";
+  station.Edit2.SetText(typed);
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdNo, ui::kIdNo};
+  if (std::string(GetParam().step) == "reset") {
+    station.W1->Click();
+    Settle();
+  } else {
+    Run("filter");
+  }
+  std::vector<std::string> fields;
+  targets::SplitCommaText(station.TargetLines[static_cast<size_t>(station.CurrentIndex)], fields, 1);
+  ASSERT_EQ(fields[0], "A-5") << "the selected target changed";
+  EXPECT_TRUE(station.Edit2.Text() == typed || !backend().message_boxes.empty())
+      << "the typed text went without a question; the line now shows " << station.Edit2.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TypedTextKeptTest,
+                         ::testing::Values(TypedTextCase{"DisplayFilter", "filter"},
+                                           TypedTextCase{"ResetMarks", "reset"}),
+                         [](const ::testing::TestParamInfo<TypedTextCase>& info) {
+                           return std::string(info.param.what);
+                         });
+
+}  // namespace

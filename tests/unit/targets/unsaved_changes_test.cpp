@@ -536,3 +536,85 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A recovery copy that the operator put off with Cancel ("not now") is to be offered again
+// at the next open. Whatever happens to the list in between (new edits copied every
+// second, or those edits given up on closing), the changes it holds must still be there.
+enum class AfterPutOff { kNewEditsCopied, kNewEditsGivenUp };
+void PrintTo(AfterPutOff after, std::ostream* out) {
+  *out << (after == AfterPutOff::kNewEditsCopied ? "NewEditsCopied" : "NewEditsGivenUp");
+}
+
+class PutOffRecoveryTest : public StationTest, public ::testing::WithParamInterface<AfterPutOff> {};
+
+TEST_P(PutOffRecoveryTest, ARecoveryCopyPutOffWithCancelIsNotOverwrittenOrRemoved) {
+  WriteFile(Path("list.scsv"), ListText(9));
+  const std::string copy = Path("list.scsv.recover");
+  const std::string waiting = ListText(10);  // the changes of an earlier run
+  WriteFile(copy, waiting);
+  backend().message_box_answers = {ui::kIdCancel};
+  TStation& station = Start({Path("list.scsv")});
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  ASSERT_EQ(station.dGrid1.RowCount(), 10) << "the list itself is open";
+
+  station.TargetLines[2] += ",JA1AAA<3>";
+  station.Save1->SetEnabled(true);
+  if (GetParam() == AfterPutOff::kNewEditsCopied) {
+    station.RecoverTimerTimer();
+  } else {
+    backend().message_box_answers = {ui::kIdNo};  // these new changes are given up
+    ASSERT_TRUE(CloseAndEnd());
+  }
+
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("list.scsv.recover", 0) == 0 && ReadFile(entry.path().string()) == waiting) kept = true;
+  }
+  EXPECT_TRUE(kept) << "the changes the operator put off with Cancel are gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PutOffRecoveryTest,
+                         ::testing::Values(AfterPutOff::kNewEditsCopied, AfterPutOff::kNewEditsGivenUp),
+                         [](const auto& info) {
+                           return std::string(info.param == AfterPutOff::kNewEditsCopied ? "NewEditsCopied"
+                                                                                         : "NewEditsGivenUp");
+                         });
+
+// The first recovery copy of a list opened during the run cannot be written (the operator
+// is told); a later one can. After an unexpected end the next start opens the list named
+// in the settings, and must still tell of the other list's waiting changes.
+TEST_F(StationTest, ARecoveryCopyWrittenAfterAFailedFirstTryIsStillToldOfAtTheNextStart) {
+  WriteFile(Path("a.scsv"), ListText(9));
+  WriteFile(Path("b.scsv"), ListText(12));
+  WriteSettings("[Main]\r\nFile=" + Path("a.scsv") + "\r\n");
+  TStation* station = &Start({});
+  backend().open_dialog_answers = {Path("b.scsv")};
+  station->O1->Click();
+  ASSERT_EQ(station->ListFileName, Path("b.scsv"));
+  station->TargetLines[2] += ",JA1AAA<3>";
+  station->Save1->SetEnabled(true);
+  platform::faults::FailStep(1);
+  station->RecoverTimerTimer();  // told: no copy
+  platform::faults::FailStep(0);
+  station->TargetLines[3] += ",JA2BBB<4>";
+  station->RecoverTimerTimer();  // this one is written
+  ASSERT_TRUE(std::filesystem::exists(Path("b.scsv.recover")));
+
+  const std::string settings_on_disk = Settings();
+  ui::Application().DestroyForms();  // killed: no close question
+  WriteSettings(settings_on_disk);
+
+  backend().message_boxes.clear();
+  backend().message_box_answers = {ui::kIdYes, ui::kIdYes};
+  station = &Start({});
+  bool told = station->ListFileName == Path("b.scsv") && station->Save1->Enabled();
+  for (const auto& box : backend().message_boxes) {
+    if (box.text.find(Path("b.scsv")) != std::string::npos) told = true;
+  }
+  EXPECT_TRUE(told) << "b.scsv's changes have a recovery copy, but the start does not mention them";
+}
+
+}  // namespace
