@@ -303,6 +303,8 @@ class TStation : public ui::TForm {
   void NoteRecoveryCopy(bool kept);
   void OfferListLeftChanged();
   bool recovery_unwritable_told_ = false;
+  // The open list's recovery copy is one of an earlier run that the operator put off.
+  bool recovery_held_ = false;
   // In edit mode, text typed above the grid that is neither added nor applied goes only
   // on an explicit answer; false when the operator keeps it.
   bool SettleTypedText();

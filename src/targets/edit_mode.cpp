@@ -162,6 +162,7 @@ void TStation::D1Click(ui::Widget*) {
 }
 
 void TStation::W1Click(ui::Widget*) {
+  if (!SettleTypedText()) return;  // the reset ends edit mode and shows the record again
   std::vector<std::string> reset = TargetLines;
   targets::ResetWorkedEntries(reset);
   // Records of fewer than three fields go: too many of them would leave no usable list.

@@ -166,6 +166,8 @@ void TStation::ShowFilteredCounts(int kept) {
 
 void TStation::N6Click(ui::Widget* sender) {
   auto* item = dynamic_cast<ui::TMenuItem*>(sender);
+  // A filter ends edit mode: text typed above the grid goes only on an explicit answer.
+  if (item != nullptr && !SettleTypedText()) return;
   if (item == nullptr || item->Checked()) {
     ShowAllRowsKeepingSelection();
     if (item != nullptr) FindNext1->SetEnabled(false);

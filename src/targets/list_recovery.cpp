@@ -35,6 +35,18 @@ std::uint64_t HashOfLines(const std::vector<std::string>& lines) {
   return hash | 1;  // never 0, which stands for "no copy"
 }
 
+// A recovery copy moved to a name of its own beside it ("<copy>1", "<copy>2", ...), where
+// the next copy of the list does not replace it.
+std::string AsideName(const std::string& copy_name) {
+  std::string kept_name;
+  for (int n = 1; kept_name.empty() || FileExists(kept_name); ++n) kept_name = copy_name + std::to_string(n);
+  return kept_name;
+}
+
+void KeepAside(const std::string& copy_name) {
+  platform::MoveFileOver(platform::PathFromCp932(copy_name), platform::PathFromCp932(AsideName(copy_name)));
+}
+
 }  // namespace
 
 void TStation::RecoverTimerTimer() {
@@ -43,8 +55,12 @@ void TStation::RecoverTimerTimer() {
   if (hash == recovery_hash_) return;
   // A copy that cannot be written (a full disk, a folder without rights) is tried again
   // after the next change, not every second; the operator is told once.
-  const bool first_copy = recovery_hash_ == 0;
   recovery_hash_ = hash;
+  // A copy of an earlier run that the operator put off is kept aside, not replaced.
+  if (recovery_held_) {
+    recovery_held_ = false;
+    if (FileExists(targets::RecoveryFileName(ListFileName))) KeepAside(targets::RecoveryFileName(ListFileName));
+  }
   const Status status = WriteFileAtomic(targets::RecoveryFileName(ListFileName), JoinLinesCrLf(TargetLines));
   if (!status.ok()) {
     if (!recovery_unwritable_told_) {
@@ -54,12 +70,14 @@ void TStation::RecoverTimerTimer() {
     }
     return;
   }
-  if (first_copy) NoteRecoveryCopy(true);
+  // Noted at every copy, not only the first: a first copy that failed left no note.
+  NoteRecoveryCopy(true);
 }
 
 void TStation::RemoveRecoveryCopy() {
   recovery_hash_ = 0;
-  if (ListFileName.empty()) return;
+  // The copy of an earlier run, put off at its offer, stays to be offered again.
+  if (ListFileName.empty() || recovery_held_) return;
   platform::RemoveFileQuietly(platform::PathFromCp932(targets::RecoveryFileName(ListFileName)));
   NoteRecoveryCopy(false);
 }
@@ -112,6 +130,7 @@ void TStation::OfferListLeftChanged() {
 }
 
 bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
+  recovery_held_ = false;
   const std::string copy_name = targets::RecoveryFileName(list.file_name);
   if (!FileExists(copy_name)) return false;
   std::optional<targets::LoadedList> copy;
@@ -123,27 +142,23 @@ bool TStation::OfferRecoveryCopy(targets::LoadedList& list) {
   if (!copy || copy->lines == list.lines) return false;
   // Declined or stale, the copy is kept under a name of its own, so that the next copy of
   // this list does not replace it.
-  std::string kept_name;
-  for (int n = 1; kept_name.empty() || FileExists(kept_name); ++n) {
-    kept_name = copy_name + std::to_string(n);
-  }
-  const auto keep_aside = [&] {
-    platform::MoveFileOver(platform::PathFromCp932(copy_name), platform::PathFromCp932(kept_name));
-  };
+  const std::string kept_name = AsideName(copy_name);
   // A copy older than the list was overtaken by a later save (or an edit elsewhere).
   std::error_code error;
   const auto copy_time = std::filesystem::last_write_time(platform::PathFromCp932(copy_name), error);
   const auto list_time = std::filesystem::last_write_time(platform::PathFromCp932(list.file_name), error);
   if (!error && copy_time < list_time) {
-    keep_aside();
+    KeepAside(copy_name);
     return false;
   }
-  // Yes/No/Cancel: a stray Esc leaves the copy where it is, to be offered again.
+  // Yes/No/Cancel: a stray Esc puts the copy off. It stays where it is, offered again at
+  // the next open, until this run makes a copy of the list: then it is kept aside.
   const int answer = ui::Application().ShowMessage(
       list.file_name + app::kTextRecoveryQuestion + copy_name + app::kTextRecoveryQuestionTail +
           kept_name + app::kTextRecoveryCancelHint,
       app::kAppTitle, ui::kMbYesNoCancel | ui::kMbIconQuestion);
-  if (answer == ui::kIdNo) keep_aside();
+  recovery_held_ = answer != ui::kIdYes && answer != ui::kIdNo;
+  if (answer == ui::kIdNo) KeepAside(copy_name);
   if (answer != ui::kIdYes) return false;
   // What the file itself held (read in part, lines that could not be read) still counts
   // for the next save into it; the rest comes from the copy.

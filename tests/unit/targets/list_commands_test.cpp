@@ -278,9 +278,9 @@ TEST_P(ShortListTest, EditsThatWouldLeaveAListTooShortToOpenAreRefused) {
   TStation& station = Start({Path("list.scsv")});
   if (c.line1 != nullptr) station.TargetLines[1] = c.line1;
   const std::vector<std::string> before = station.TargetLines;
-  station.N5->Click();
   station.dGrid1.SetRow(c.row);
-  station.Timer2Timer();
+  station.Timer2Timer();  // the line above the grid shows the record as it is now
+  station.N5->Click();
   switch (c.command) {
     case ShortListCommand::kDelete: station.D1->Click(); break;
     case ShortListCommand::kReset: station.W1->Click(); break;
