@@ -101,7 +101,10 @@ class Recorder {
 
   void DumpCells() const {
     if (log_path_.empty()) return;
-    FILE* out = std::fopen((log_path_ + ".cells").c_str(), "wb");
+    // Written beside and then moved into place: a test that sees the file reads it whole.
+    const std::string path = log_path_ + ".cells";
+    const std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "wb");
     if (!out) return;
     int row = 0, column = 0;
     for (const auto& [cell, text] : cells) {
@@ -118,6 +121,7 @@ class Recorder {
     }
     if (row > 0) std::fputc('\n', out);
     std::fclose(out);
+    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
   }
 
  private:
