@@ -16,7 +16,7 @@ SORVANO_WINE_LANG=${SORVANO_WINE_LANG:-ja_JP.UTF-8}
 SORVANO_PACKAGES=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev locales
   g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 wine64
-  xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho x11-apps netpbm imagemagick
+  fonts-wine xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho x11-apps netpbm imagemagick
   libxlsxwriter-dev libz-mingw-w64-dev python3
   clang libclang-rt-14-dev
 )
