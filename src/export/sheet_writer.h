@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/automation.h"
+#include "services/automation.h"
 
 namespace spreadsheet {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/platform.h"
-#include "update/http_down.h"
+#include "services/http_down.h"
 #include "update/http_url.h"
 
 namespace headless {

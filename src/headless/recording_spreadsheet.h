@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "export/automation.h"
+#include "services/automation.h"
 
 namespace headless {
 

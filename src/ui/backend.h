@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "export/automation.h"
+#include "services/automation.h"
 #include "ui/dialogs.h"
 #include "ui/font.h"
 #include "ui/grid_model.h"
 
 #include "ui/types.h"
-#include "update/http_down.h"
+#include "services/http_down.h"
 
 namespace ui {
 

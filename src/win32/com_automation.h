@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "export/automation.h"
+#include "services/automation.h"
 
 namespace win32 {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "update/http_down.h"
+#include "services/http_down.h"
 
 namespace win32 {
 

@@ -12,7 +12,7 @@
 #include "settings/settings_store.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "update/http_down.h"
+#include "services/http_down.h"
 
 class TAbForm : public ui::TForm {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/file_faults.h"
-#include "export/automation.h"
+#include "services/automation.h"
 #include "headless/recording_spreadsheet.h"
 #include "mst_writer.h"
 #include "support/expected_sheet_calls.h"

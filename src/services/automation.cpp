@@ -1,4 +1,4 @@
-#include "export/automation.h"
+#include "services/automation.h"
 
 #include <string>
 
