@@ -69,7 +69,7 @@ bool CheckInstanceAndLibrary(StartupEnvironment& environment) {
   return false;
 }
 
-int RunProgram(StartupEnvironment& environment) {
+int RunProgram(StartupEnvironment& environment, services::Services outside) {
   ui::TApplication& application = ui::Application();
   application.ExeName = environment.ProgramPath();
   application.Arguments = environment.Arguments();
@@ -77,7 +77,7 @@ int RunProgram(StartupEnvironment& environment) {
   if (CheckInstanceAndLibrary(environment)) return 0;
 
   application.Title = kAppTitle;
-  application.CreateForm<TStation>();
+  application.CreateForm<TStation>(std::move(outside));
   application.Run();
   application.DestroyForms();
   return 0;

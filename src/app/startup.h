@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "services/services.h"
+
 namespace app {
 
 inline constexpr int32_t kMinimumLibraryVersion = 337920;
@@ -44,7 +46,8 @@ bool RegisterWithLogger(const std::string& program_path, const std::vector<std::
 // logging library is too old (after telling the operator).
 bool CheckInstanceAndLibrary(StartupEnvironment& environment);
 
-// The whole start sequence; returns the process exit code.
-int RunProgram(StartupEnvironment& environment);
+// The whole start sequence, with the outside services the main window hands to its
+// forms; returns the process exit code.
+int RunProgram(StartupEnvironment& environment, services::Services outside);
 
 }  // namespace app

@@ -35,7 +35,8 @@ ui::WindowState WindowStateFrom(int value) {
 
 }  // namespace
 
-TStation::TStation() : ui::TForm("TStation") {
+TStation::TStation(services::Services outside)
+    : ui::TForm("TStation"), Outside(std::move(outside)) {
   CreateMenuItems();
   Save1->SetEnabled(false);
   for (auto* item : {A1.get(), E1.get(), D1.get(), W1.get()}) item->SetEnabled(false);

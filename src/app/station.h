@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "logger_link/code_lookup.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 #include "tally/award_state.h"
 #include "tally/tally_settings.h"
@@ -33,7 +34,8 @@ class TStation : public ui::TForm {
  public:
   static constexpr int kRecentFileCount = 20;
 
-  TStation();
+  // `outside` holds the services of this machine that the forms use (none in a bench).
+  explicit TStation(services::Services outside = {});
   ~TStation() override;
 
   // Settings store on the program's ".ini" file; written back at destruction.
@@ -223,6 +225,9 @@ class TStation : public ui::TForm {
   // to the front and opens the list the start named, when it is another one.
   void ReceiveSecondStart(const ui::CopyData& block);
   void SecondStartTimerTimer();
+
+  // The outside services, handed on to the forms that use them.
+  services::Services Outside;
 
   // The tally dialog, made hidden with the window and shown by S1Click. Declared last, so
   // that it goes before the state it works on.

@@ -99,7 +99,7 @@ void TStation::E2Click(ui::Widget* sender) {
       std::span<const std::string>(ColumnTitles.data(), spreadsheet::kTitleCount), worked_open,
       ConfirmedOpen()};
   const std::vector<std::string> rows = spreadsheet::BuildExportRows(input, lookup);
-  if (spreadsheet::WriteRowsToSheet(rows, &Prog1)) return;
+  if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1)) return;
   SaveWorkbookBesideList(rows);
 }
 

@@ -52,12 +52,13 @@ class RestoreOnExit {
 
 }  // namespace
 
-bool WriteRowsToSheet(const std::vector<std::string>& rows, ui::TProgressBar* progress) {
+bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
+                      ui::TProgressBar* progress) {
   RestoreOnExit restore(progress);
   ui::TApplication& application = ui::Application();
   application.SetCursor(ui::Cursor::kHourGlass);
-  std::unique_ptr<AutomationObject> spreadsheet =
-      application.backend().CreateAutomationObject(kSpreadsheetProgId);
+  if (!automation) return false;
+  std::unique_ptr<AutomationObject> spreadsheet = automation(kSpreadsheetProgId);
   if (!spreadsheet) return false;
   std::unique_ptr<BarProgress> bar;
   if (progress) bar = std::make_unique<BarProgress>(*progress);

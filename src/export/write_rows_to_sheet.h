@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/automation.h"
 #include "ui/controls.h"
 
 namespace spreadsheet {
@@ -16,6 +17,7 @@ namespace spreadsheet {
 inline constexpr const char* kSpreadsheetProgId = "Excel.Application";
 
 // False when no spreadsheet program is registered (nothing was written).
-bool WriteRowsToSheet(const std::vector<std::string>& rows, ui::TProgressBar* progress);
+bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
+                      ui::TProgressBar* progress);
 
 }  // namespace spreadsheet

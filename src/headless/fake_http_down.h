@@ -66,7 +66,7 @@ class FakeHttpDown : public update::THTTPDown {
   FakeHttpScript& script_;
 };
 
-// A factory for HeadlessBackend::http_down_factory over `script`.
+// A factory for HeadlessServices::http_down_factory over `script`.
 inline update::HttpDownFactory FakeHttpFactory(FakeHttpScript& script) {
   return [&script](int slot) -> std::unique_ptr<update::THTTPDown> {
     script.slot = slot;

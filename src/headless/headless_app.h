@@ -6,6 +6,7 @@
 
 #include "headless/fake_copy_data_channel.h"
 #include "headless/headless_backend.h"
+#include "headless/headless_services.h"
 
 namespace headless {
 
@@ -18,10 +19,12 @@ class ScopedHeadlessApp {
 
   HeadlessBackend& backend() { return backend_; }
   FakeCopyDataChannel& copy_data() { return copy_data_; }
+  HeadlessServices& services() { return services_; }
 
  private:
   HeadlessBackend backend_;
   FakeCopyDataChannel copy_data_;
+  HeadlessServices services_{backend_};
 };
 
 }  // namespace headless

@@ -92,8 +92,6 @@ class HeadlessBackend : public ui::Backend {
   std::shared_ptr<RecordingSpreadsheet> spreadsheet;
   std::vector<std::string> windows_brought_to_front;
   std::function<void(int virtual_key)> on_key_poll;
-  // Makes the HTTP clients; none (a client that cannot be made) when unset.
-  update::HttpDownFactory http_down_factory;
   // Runs as the message loop: the forms exist and the main form is shown.
   std::function<void()> on_message_loop;
   // Runs while a form is shown modally; the form id is passed.
@@ -168,14 +166,10 @@ class HeadlessBackend : public ui::Backend {
   void RunModalLoop(ui::WidgetId form) override;
   void EndModal(ui::WidgetId) override {}
   void ProcessMessages() override;
-  std::unique_ptr<spreadsheet::AutomationObject> CreateAutomationObject(std::string_view prog_id) override;
   bool BringWindowToFront(std::string_view title) override;
   // Runs on_key_poll first, so that a test can press and release keys in a long job.
   bool IsKeyPressedNow(int virtual_key) override;
   bool TakesInput(ui::WidgetId) override { return !modal_box_open; }
-  std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) override {
-    return http_down_factory ? http_down_factory(slot) : nullptr;
-  }
   // Every reading is tick_step_ms later than the one before: by default a long job's
   // pacing lets every pump through, as if each item took a long time.
   std::uint64_t TickCount() override { return tick_count += tick_step_ms; }

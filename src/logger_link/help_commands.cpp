@@ -39,7 +39,7 @@ void TStation::About1Click(ui::Widget&) {
   int result = ui::kIdCancel;
   {
     // Released when it has closed, also when showing it failed.
-    auto dialog = std::make_unique<TAbForm>(*Settings);
+    auto dialog = std::make_unique<TAbForm>(*Settings, Outside.http_down);
     dialog->ShowModal();
     result = dialog->ModalResult;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,11 @@ class AutomationObject {
 // automation server: "Kind.Member(arg,...)" for a get or call, "Kind.Member=value" for
 // an assignment; texts in double quotes, integers in decimal, booleans true/false.
 std::string DescribeArg(const AutomationArg& arg);
+
+// The automation object of the program registered as `prog_id`; null when none is
+// registered. Throws AutomationError when one is but does not start.
+using AutomationFactory =
+    std::function<std::unique_ptr<AutomationObject>(std::string_view prog_id)>;
 
 // The error text for a member name that the server does not know.
 std::string UnknownMemberMessage(std::string_view member);

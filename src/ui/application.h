@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/backend.h"
@@ -37,9 +38,9 @@ class TApplication {
   void SetCursor(Cursor cursor) { backend().SetCursor(cursor); }
 
   // Creates a form; the first one created is the main form.
-  template <class Form>
-  Form& CreateForm() {
-    auto form = std::make_unique<Form>();
+  template <class Form, class... Args>
+  Form& CreateForm(Args&&... args) {
+    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
     Form& created = *form;
     Adopt(std::move(form));
     return created;

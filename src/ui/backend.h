@@ -6,19 +6,15 @@
 #include "ui/not_in_core.h"
 
 #include <cstdint>
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "services/automation.h"
 #include "ui/dialogs.h"
 #include "ui/font.h"
 #include "ui/grid_model.h"
-
 #include "ui/types.h"
-#include "services/http_down.h"
 
 namespace ui {
 
@@ -131,10 +127,6 @@ class Backend {
   virtual bool ShellOpen(std::string_view target) = 0;
   virtual void Beep() = 0;
 
-  // The automation object of the program registered as `prog_id`; null when none is
-  // registered. Throws spreadsheet::AutomationError when one is but does not start.
-  virtual std::unique_ptr<spreadsheet::AutomationObject> CreateAutomationObject(
-      std::string_view prog_id) = 0;
   // Brings the top-level window titled exactly `title` to the front; false when none is.
   virtual bool BringWindowToFront(std::string_view title) = 0;
   // Whether the key is held down at this moment, read from the keyboard itself, for loops
@@ -142,8 +134,6 @@ class Backend {
   virtual bool IsKeyPressedNow(int virtual_key) = 0;
   // False while a message box or a modal dialog keeps the operator from the form.
   virtual bool TakesInput(WidgetId form) = 0;
-  // An HTTP client for `slot` (0 or 1): WinInet in the program, the test's fake headless.
-  virtual std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) = 0;
 
   // Edits: the selection (or the bare caret) as the user left it, and a new one.
   virtual TextSelection GetSelection(WidgetId edit) = 0;

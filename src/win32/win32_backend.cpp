@@ -13,7 +13,6 @@
 #include "win32/shortcut_keys.h"
 #include "win32/shift_state.h"
 #include "win32/wide_text.h"
-#include "win32/wininet_http_down.h"
 
 namespace win32 {
 namespace {
@@ -771,10 +770,6 @@ bool Win32Backend::ShellOpen(std::string_view target) {
 }
 
 void Win32Backend::Beep() { MessageBeep(0); }
-
-std::unique_ptr<update::THTTPDown> Win32Backend::CreateHttpDown(int slot) {
-  return MakeWinInetHttpDown(slot);
-}
 
 LRESULT CALLBACK Win32Backend::TimerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_TIMER && g_backend) {

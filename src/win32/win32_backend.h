@@ -81,11 +81,9 @@ class Win32Backend : public ui::Backend {
   bool ShellOpen(std::string_view target) override;
   void Beep() override;
   // Defined in win32_backend_automation.cpp.
-  std::unique_ptr<spreadsheet::AutomationObject> CreateAutomationObject(std::string_view prog_id) override;
   bool BringWindowToFront(std::string_view title) override;
   bool IsKeyPressedNow(int virtual_key) override;
   bool TakesInput(ui::WidgetId form) override;
-  std::unique_ptr<update::THTTPDown> CreateHttpDown(int slot) override;
   ui::TextSelection GetSelection(ui::WidgetId edit) override;
   void SetSelection(ui::WidgetId edit, ui::TextSelection selection) override;
   void SetHint(ui::WidgetId id, std::string_view hint) override;

@@ -1,15 +1,10 @@
-// The Win32 backend's automation services: the spreadsheet program's object, bringing its
-// window to the front, and the keyboard read while a long job takes no messages.
+// The Win32 backend's help for the export: bringing the spreadsheet program's window to
+// the front, and the keyboard read while a long job takes no messages.
 #include "win32/win32_backend.h"
 
-#include "win32/com_automation.h"
 #include "win32/wide_text.h"
 
 namespace win32 {
-
-std::unique_ptr<spreadsheet::AutomationObject> Win32Backend::CreateAutomationObject(std::string_view prog_id) {
-  return win32::CreateAutomationObject(prog_id);
-}
 
 bool Win32Backend::BringWindowToFront(std::string_view title) {
   const HWND window = FindWindowW(nullptr, Wide(title).c_str());

@@ -1,5 +1,5 @@
-// The program's entry point: the Win32 backend, COM for the spreadsheet export, then the
-// portable start sequence.
+// The program's entry point: the Win32 backend, COM for the spreadsheet export, the outside
+// services, then the portable start sequence.
 #include <windows.h>
 #include <objbase.h>
 
@@ -8,6 +8,7 @@
 #include "win32/copy_data_channel.h"
 #include "win32/startup_environment.h"
 #include "win32/win32_backend.h"
+#include "win32/win32_services.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   CoInitialize(nullptr);
@@ -18,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::Win32CopyDataChannel copy_data;
     ui::Application().SetCopyDataChannel(&copy_data);
     win32::Win32StartupEnvironment environment;
-    exit_code = app::RunProgram(environment);
+    exit_code = app::RunProgram(environment, win32::MakeWin32Services());
     ui::Application().SetBackend(nullptr);
     ui::Application().SetCopyDataChannel(nullptr);
   }

@@ -45,7 +45,7 @@ class StationTest : public ::testing::Test {
   // sequence does.
   TStation& Start(const std::vector<std::string>& arguments) {
     ui::Application().Arguments = arguments;
-    station_ = &ui::Application().CreateForm<TStation>();
+    station_ = &ui::Application().CreateForm<TStation>(app_.services().Services());
     dialog_ = station_->SorvaB.get();
     station_->Show();
     return *station_;
@@ -59,6 +59,7 @@ class StationTest : public ::testing::Test {
   }
 
   headless::HeadlessBackend& backend() { return app_.backend(); }
+  headless::HeadlessServices& services() { return app_.services(); }
 
   headless::ScopedHeadlessApp app_;
   TempFolder folder_;

@@ -25,7 +25,8 @@ int Ask(std::string_view text, std::string_view caption, unsigned flags) {
 
 }  // namespace
 
-TAbForm::TAbForm(TKrxIni& settings) : ui::TForm("TAbForm"), settings_(settings) {
+TAbForm::TAbForm(TKrxIni& settings, update::HttpDownFactory http_down)
+    : ui::TForm("TAbForm"), settings_(settings), http_down_(std::move(http_down)) {
   SetCaption(update::kTextAboutCaption);
   MakeDialogFrame(kClientWidth, kClientHeight);
   for (ui::TWinControl* control : {static_cast<ui::TWinControl*>(&Label1), static_cast<ui::TWinControl*>(&BitBtn1),
@@ -54,7 +55,7 @@ TAbForm::TAbForm(TKrxIni& settings) : ui::TForm("TAbForm"), settings_(settings) 
 TAbForm::~TAbForm() { FormDestroy(); }
 
 void TAbForm::FormShow() {
-  Down = ui::Application().backend().CreateHttpDown(kHttpSlot);
+  if (http_down_) Down = http_down_(kHttpSlot);
   page_url_ = update::VersionPageUrl();
   Label1.SetCaption(std::string(app::kVersionText) + "\r" + update::kTextBuildPrefix + app::kBuildDate);
 }

@@ -21,7 +21,7 @@ class TAbForm : public ui::TForm {
   static constexpr int kGrownClientHeight = 232;
 
   // `settings` holds the download folder ("Main"/"DownDir") and outlives the dialog.
-  explicit TAbForm(TKrxIni& settings);
+  TAbForm(TKrxIni& settings, update::HttpDownFactory http_down);
   ~TAbForm() override;
 
   // 0 while the dialog stays open; 1 OK, 2 Cancel, 6 start the installer.
@@ -54,6 +54,7 @@ class TAbForm : public ui::TForm {
   void Finish();
 
   TKrxIni& settings_;
+  update::HttpDownFactory http_down_;
   std::string page_url_;
   bool transferring_ = false;
 };

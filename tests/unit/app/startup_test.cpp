@@ -185,7 +185,7 @@ TEST_F(StartupFolder, RunProgramCreatesBothFormsAndShowsTheMainWindow) {
     main_form_visible = ui::Application().MainForm()->Visible();
     caption = ui::Application().MainForm()->Caption();
   };
-  EXPECT_EQ(app::RunProgram(environment), 0);
+  EXPECT_EQ(app::RunProgram(environment, app_.services().Services()), 0);
   EXPECT_EQ(form_classes, (std::vector<std::string>{"TStation", "TSorvaB"}));
   EXPECT_TRUE(main_form_visible);
   EXPECT_EQ(caption, "Sorvano Ver5.6b\x81\x40" + list_file);
@@ -199,7 +199,7 @@ TEST_F(StartupFolder, InstSwitchCreatesNoForm) {
   environment.arguments = {"-Inst"};
   bool loop_ran = false;
   app_.backend().on_message_loop = [&] { loop_ran = true; };
-  EXPECT_EQ(app::RunProgram(environment), 0);
+  EXPECT_EQ(app::RunProgram(environment, app_.services().Services()), 0);
   EXPECT_FALSE(loop_ran);
   EXPECT_TRUE(environment.lock_name.empty());
   EXPECT_TRUE(fs::exists(IniPath()));

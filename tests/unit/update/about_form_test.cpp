@@ -27,7 +27,7 @@ class AboutFormTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
-    backend().http_down_factory = headless::FakeHttpFactory(http_);
+    services().http_down_factory = headless::FakeHttpFactory(http_);
     WriteFile(Path("list.scsv"), ListText(20));
     Start({Path("list.scsv")});
     download_folder_ = Path("dl");
