@@ -124,7 +124,7 @@ AdifScanner::Step AdifScanner::ScanBuffer() {
 
 AdifScanner::Step AdifScanner::ReadTag(std::size_t open) {
   const std::size_t close = buffer_.find('>', open + 1);
-  if (close == std::string::npos && !finished_ && buffer_.size() - open <= kMaxTagLength) {
+  if (close == std::string::npos && !finished_ && buffer_.size() - open < kMaxTagLength + 2) {
     return Step::kNeedMore;
   }
   CountLines(open);

@@ -75,6 +75,10 @@ std::size_t CharactersToBytes(std::string_view text, std::size_t from, std::size
         at += 1;
         break;
       case LogEncoding::kShiftJis:
+        // A lead byte that is the last byte: the character's second byte is still to come.
+        if (cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 == text.size()) {
+          return std::string_view::npos;
+        }
         at += cp932::CharLength(text, at);
         break;
       case LogEncoding::kUtf8: {

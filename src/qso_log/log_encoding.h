@@ -20,7 +20,7 @@ std::size_t ByteOrderMarkLength(std::string_view bytes);
 LogEncoding DetectLogEncoding(std::string_view sample);
 
 // Byte length of `count` whole characters of `text` from `from`, or npos when the text
-// ends first.
+// ends first (also inside a character).
 std::size_t CharactersToBytes(std::string_view text, std::size_t from, std::size_t count,
                               LogEncoding encoding);
 
