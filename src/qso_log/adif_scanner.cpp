@@ -237,6 +237,7 @@ AdifScanner::Step AdifScanner::SkipToEndOfRecord() {
   }
   at_ = found + 5;
   skipping_ = false;
+  saw_tags_ = true;
   return Step::kDone;
 }
 
