@@ -17,7 +17,7 @@ SORVANO_PACKAGES=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev locales
   g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 wine64
   fonts-wine xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho x11-apps netpbm imagemagick
-  libxlsxwriter-dev libz-mingw-w64-dev python3
+  libxlsxwriter-dev libz-mingw-w64-dev libexpat1-dev dpkg-dev python3
   clang libclang-rt-14-dev
 )
 
@@ -130,38 +130,58 @@ sorvano_build_fuzz() {
 
 sorvano_configure_win() {
   sorvano_ensure_mingw_xlsxwriter || return 1
+  sorvano_ensure_mingw_expat || return 1
   cmake -S "$SORVANO_ROOT" -B "$SORVANO_WIN_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SORVANO_ROOT/cmake/mingw-i686.cmake" -DSORVANO_BENCH=OFF \
-    -DSORVANO_MINGW_XLSXWRITER="$SORVANO_MINGW_XLSXWRITER" >/dev/null
+    -DSORVANO_MINGW_XLSXWRITER="$SORVANO_MINGW_XLSXWRITER" \
+    -DSORVANO_MINGW_EXPAT="$SORVANO_MINGW_EXPAT" >/dev/null
 }
 
-# libxlsxwriter for the Windows tree: Debian ships it for Linux only, so its Debian source
-# package is fetched once (through a source list of its own, leaving the system's apt
-# lists alone) and built with MinGW-w64 and Debian's zlib for MinGW-w64.
-SORVANO_MINGW_XLSXWRITER=$SORVANO_BUILD/mingw-xlsxwriter
-sorvano_ensure_mingw_xlsxwriter() {
-  [ -f "$SORVANO_MINGW_XLSXWRITER/lib/libxlsxwriter.a" ] && return 0
-  sorvano_log "building libxlsxwriter for MinGW-w64 from Debian's source package"
-  local work=$SORVANO_BUILD/mingw-xlsxwriter-src
+# Libraries for the Windows tree that Debian ships for Linux only (libxlsxwriter for the
+# workbook file, expat for ADX logs): the Debian source package is fetched once, through a
+# source list of its own that leaves the system's apt lists alone, unpacked with Debian's
+# patches applied, and built with MinGW-w64 (libxlsxwriter with Debian's zlib for MinGW-w64).
+#   sorvano_build_mingw_from_debian PACKAGE PREFIX CMAKE_SUBDIR [CMAKE_OPTION...]
+sorvano_build_mingw_from_debian() {
+  local package=$1 prefix=$2 subdir=$3
+  shift 3
+  sorvano_log "building $package for MinGW-w64 from Debian's source package"
+  local work=$SORVANO_BUILD/mingw-$package-src
   rm -rf "$work"
   mkdir -p "$work/lists/partial"
   echo "deb-src http://deb.debian.org/debian bookworm main" > "$work/sources.list"
   local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/lists")
   (cd "$work" && apt-get "${apt_options[@]}" update -qq >/dev/null 2>&1 &&
-    apt-get "${apt_options[@]}" source --download-only -qq libxlsxwriter >/dev/null 2>&1) \
-    || { sorvano_log "error: cannot fetch the libxlsxwriter source package"; return 1; }
-  local tarball
-  tarball=$(ls "$work"/libxlsxwriter_*.orig.tar.* | head -n1)
-  mkdir -p "$work/source" && tar -xf "$tarball" -C "$work/source" --strip-components=1 || return 1
-  cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$SORVANO_ROOT/cmake/mingw-i686.cmake" -DBUILD_TESTS=OFF \
-    -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF \
-    -DCMAKE_INSTALL_PREFIX="$SORVANO_MINGW_XLSXWRITER" >/dev/null &&
+    apt-get "${apt_options[@]}" source --download-only -qq "$package" >/dev/null 2>&1) \
+    || { sorvano_log "error: cannot fetch the $package source package"; return 1; }
+  dpkg-source -x --no-check "$work"/"$package"_*.dsc "$work/source" >/dev/null 2>&1 \
+    || { sorvano_log "error: cannot unpack the $package source package"; return 1; }
+  cmake -S "$work/source/$subdir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$SORVANO_ROOT/cmake/mingw-i686.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null &&
     cmake --build "$work/build" -j "$SORVANO_JOBS" >/dev/null &&
     cmake --install "$work/build" >/dev/null \
-    || { sorvano_log "error: libxlsxwriter did not build for MinGW-w64"; return 1; }
+    || { sorvano_log "error: $package did not build for MinGW-w64"; return 1; }
   rm -rf "$work"
+}
+
+SORVANO_MINGW_XLSXWRITER=$SORVANO_BUILD/mingw-xlsxwriter
+sorvano_ensure_mingw_xlsxwriter() {
+  [ -f "$SORVANO_MINGW_XLSXWRITER/lib/libxlsxwriter.a" ] && return 0
+  sorvano_build_mingw_from_debian libxlsxwriter "$SORVANO_MINGW_XLSXWRITER" . \
+    -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF
+}
+
+# Debian's patches test XML_DTD's value, which expat's CMake defines empty: the DTD code
+# is switched on by the compiler flag instead, as Debian's own build has it.
+SORVANO_MINGW_EXPAT=$SORVANO_BUILD/mingw-expat
+sorvano_ensure_mingw_expat() {
+  [ -f "$SORVANO_MINGW_EXPAT/lib/libexpat.a" ] && return 0
+  sorvano_build_mingw_from_debian expat "$SORVANO_MINGW_EXPAT" expat \
+    -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+    -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF \
+    -DEXPAT_DTD=OFF -DCMAKE_C_FLAGS=-DXML_DTD=1
 }
 
 # True when the Windows tree defines the target (targets of parts still being written

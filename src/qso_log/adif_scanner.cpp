@@ -1,0 +1,267 @@
+#include "qso_log/adif_scanner.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qso_log {
+namespace {
+
+// A tag is a name, a length and a type; longer text between '<' and '>' is no tag.
+constexpr std::size_t kMaxTagLength = 128;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsNoCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Upper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A field name as a message shows it: control bytes as \xNN, so that a broken file
+// cannot send escape sequences to a terminal.
+std::string Printable(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : name.substr(0, 40)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool IsFieldName(std::string_view name) {
+  if (name.empty()) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return IsBlank(c) || c == '<' || c == ',' || c == '{' || c == '}' ||
+           static_cast<unsigned char>(c) < 0x20;
+  });
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The position of "<EOR>" (any case) in `text` from `from`; npos when none.
+std::size_t FindEndOfRecord(std::string_view text, std::size_t from) {
+  for (std::size_t open = text.find('<', from); open != std::string_view::npos; open = text.find('<', open + 1)) {
+    if (EqualsNoCase(text.substr(open, 5), "<EOR>")) return open;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view LogQso::Get(std::string_view name) const {
+  for (const LogField& field : fields) {
+    if (field.name == name) return field.value;
+  }
+  return {};
+}
+
+AdifScanner::AdifScanner(LogEncoding encoding, QsoSink on_qso)
+    : encoding_(encoding), on_qso_(std::move(on_qso)) {}
+
+void AdifScanner::Feed(std::string_view block) {
+  if (at_ > 0) {
+    CountLines(at_);
+    buffer_.erase(0, at_);
+    counted_to_ -= at_;
+    at_ = 0;
+  }
+  buffer_.append(block);
+  if (first_bytes_) {
+    if (buffer_.size() < 3 && !finished_) return;  // the byte-order mark may be split
+    at_ = counted_to_ = ByteOrderMarkLength(buffer_);
+    const std::size_t first = buffer_.find_first_not_of(" \t\r\n", at_);
+    if (first == std::string::npos && !finished_) return;
+    // Text before the first tag is a header, which runs to <EOH>.
+    in_header_ = first != std::string::npos && buffer_[first] != '<';
+    first_bytes_ = false;
+  }
+  ScanBuffer();
+}
+
+void AdifScanner::Finish() {
+  finished_ = true;
+  Feed({});
+  if (!skipping_ && !current_.fields.empty() && !in_header_) {
+    ++records_;
+    skipped_.push_back({records_, current_.line, "the file ends inside this record (no <EOR>)"});
+  }
+  current_.fields.clear();
+}
+
+AdifScanner::Step AdifScanner::ScanBuffer() {
+  while (true) {
+    if (skipping_) {
+      if (SkipToEndOfRecord() == Step::kNeedMore) return Step::kNeedMore;
+      continue;
+    }
+    const std::size_t open = buffer_.find('<', at_);
+    if (open == std::string::npos) {
+      at_ = buffer_.size();  // text between fields is no data
+      return Step::kDone;
+    }
+    if (ReadTag(open) == Step::kNeedMore) return Step::kNeedMore;
+  }
+}
+
+AdifScanner::Step AdifScanner::ReadTag(std::size_t open) {
+  const std::size_t close = buffer_.find('>', open + 1);
+  if (close == std::string::npos && !finished_ && buffer_.size() - open < kMaxTagLength + 2) {
+    return Step::kNeedMore;
+  }
+  CountLines(open);
+  if (current_.fields.empty()) current_.line = line_;
+  if (close == std::string::npos || close - open - 1 > kMaxTagLength) {
+    at_ = open + 1;
+    if (!in_header_) Damage("a '<' that begins no tag");
+    return Step::kDone;
+  }
+  const std::string_view tag(buffer_.data() + open + 1, close - open - 1);
+  const std::size_t colon = tag.find(':');
+  const std::string_view name = tag.substr(0, colon);
+  at_ = close + 1;
+  if (colon == std::string_view::npos) {
+    if (EqualsNoCase(name, "EOR")) {
+      saw_tags_ = true;
+      in_header_ = false;
+      EndRecord();
+    } else if (EqualsNoCase(name, "EOH")) {
+      saw_tags_ = saw_header_ = true;
+      in_header_ = false;
+      current_.fields.clear();
+    } else if (!in_header_) {
+      Damage("<" + Printable(name) + "> is not a field");
+    }
+    return Step::kDone;
+  }
+  std::string_view length_text = tag.substr(colon + 1);
+  length_text = Trim(length_text.substr(0, length_text.find(':')));
+  const bool digits = !length_text.empty() && length_text.size() <= 9 &&
+                      std::all_of(length_text.begin(), length_text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!IsFieldName(name) || !digits) {
+    if (in_header_) return Step::kDone;
+    Damage(IsFieldName(name) ? "field " + Printable(name) + " has the length '" + Printable(length_text) +
+                                   "', which is no number"
+                             : "<" + Printable(tag) + "> is not a field");
+    return Step::kDone;
+  }
+  std::size_t declared = 0;
+  for (char c : length_text) declared = declared * 10 + static_cast<std::size_t>(c - '0');
+  if (declared > kMaxValueLength) {
+    Damage("field " + Printable(name) + " claims " + std::string(length_text) + " bytes");
+    return Step::kDone;
+  }
+  bool need_more = false;
+  const std::size_t start = close + 1;
+  const std::size_t end = ValueEnd(start, declared, need_more);
+  if (need_more) {
+    at_ = open;  // read the tag again with more of the file
+    return Step::kNeedMore;
+  }
+  if (end == std::string::npos) {
+    Damage("the value of " + Printable(name) + " runs past the end of the file");
+    at_ = start;
+    return Step::kDone;
+  }
+  const std::string_view value(buffer_.data() + start, end - start);
+  if (FindEndOfRecord(value, 0) != std::string_view::npos) {
+    at_ = start;
+    Damage("the length of " + Printable(name) + " runs over the end of its record");
+    return Step::kDone;
+  }
+  saw_tags_ = true;
+  LogField& field = current_.fields.emplace_back();
+  field.name.assign(name);
+  for (char& c : field.name) c = Upper(c);
+  field.value.assign(value);
+  at_ = end;
+  return Step::kDone;
+}
+
+std::size_t AdifScanner::ValueEnd(std::size_t start, std::size_t declared, bool& need_more) const {
+  const std::size_t byte_end = start + declared;
+  if (byte_end > buffer_.size()) {
+    need_more = !finished_;
+    return std::string::npos;
+  }
+  if (IsAscii(std::string_view(buffer_).substr(start, declared))) return byte_end;
+  const std::size_t char_bytes = CharactersToBytes(buffer_, start, declared, encoding_);
+  if (char_bytes == std::string::npos && !finished_) {
+    need_more = true;
+    return std::string::npos;
+  }
+  const std::size_t char_end = char_bytes == std::string::npos ? std::string::npos : start + char_bytes;
+  if (char_end == byte_end) return byte_end;
+  const bool bytes_fit = !InsideCharacter(buffer_, start, byte_end, encoding_) && NextTagFollows(byte_end, need_more);
+  if (need_more) return std::string::npos;
+  if (bytes_fit || char_end == std::string::npos) return byte_end;
+  const bool characters_fit = NextTagFollows(char_end, need_more);
+  if (need_more) return std::string::npos;
+  return characters_fit ? char_end : byte_end;
+}
+
+bool AdifScanner::NextTagFollows(std::size_t pos, bool& need_more) const {
+  while (pos < buffer_.size() && IsBlank(buffer_[pos])) ++pos;
+  if (pos == buffer_.size()) {
+    need_more = !finished_;
+    return finished_;
+  }
+  return buffer_[pos] == '<';
+}
+
+AdifScanner::Step AdifScanner::SkipToEndOfRecord() {
+  const std::size_t found = FindEndOfRecord(buffer_, at_);
+  if (found == std::string::npos) {
+    // Keep what could be the start of an <EOR> cut by the block's end.
+    at_ = finished_ ? buffer_.size() : std::max(at_, buffer_.size() > 4 ? buffer_.size() - 4 : 0);
+    if (finished_) skipping_ = false;
+    return finished_ ? Step::kDone : Step::kNeedMore;
+  }
+  at_ = found + 5;
+  skipping_ = false;
+  saw_tags_ = true;
+  return Step::kDone;
+}
+
+void AdifScanner::Damage(std::string reason) {
+  ++records_;
+  skipped_.push_back({records_, current_.line, std::move(reason)});
+  current_.fields.clear();
+  skipping_ = true;
+}
+
+void AdifScanner::EndRecord() {
+  if (current_.fields.empty()) return;  // <EOR> twice: no record between
+  ++records_;
+  ++qsos_read_;
+  current_.number = records_;
+  on_qso_(current_);
+  current_.fields.clear();
+}
+
+void AdifScanner::CountLines(std::size_t up_to) {
+  if (up_to <= counted_to_) return;
+  line_ += std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                      buffer_.begin() + static_cast<std::ptrdiff_t>(up_to), '\n');
+  counted_to_ = up_to;
+}
+
+}  // namespace qso_log

@@ -1,0 +1,110 @@
+#include "qso_log/log_file.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "qso_log/adx_reader.h"
+
+namespace qso_log {
+namespace {
+
+constexpr std::size_t kBlock = 1 << 20;
+// What the format and the encoding are told from.
+constexpr std::size_t kSample = 64 * 1024;
+
+bool Blank(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+}  // namespace
+
+LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEncoding> encoding,
+                          const LogQsoSink& on_qso) {
+  LogReadResult result;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    result.problem = LogProblem::kCannotOpen;
+    return result;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    result.problem = LogProblem::kCannotOpen;
+    return result;
+  }
+  std::string block(kBlock, '\0');
+  auto read_block = [&]() -> std::string_view {
+    file.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(file.gcount());
+    result.bytes += got;
+    return std::string_view(block).substr(0, got);
+  };
+  std::string_view first = read_block();
+  if (file.bad()) {
+    result.problem = LogProblem::kReadFailed;
+    return result;
+  }
+  const std::string_view sample = first.substr(0, kSample);
+  if (Blank(sample.substr(ByteOrderMarkLength(sample)))) {
+    result.problem = LogProblem::kEmpty;
+    return result;
+  }
+  if (sample.find('\0') != std::string_view::npos) {
+    result.problem = LogProblem::kBinary;
+    return result;
+  }
+  result.format = LooksLikeAdx(sample) ? LogFormat::kAdx : LogFormat::kAdif;
+  result.encoding = result.format == LogFormat::kAdx ? LogEncoding::kUtf8
+                                                     : encoding.value_or(DetectLogEncoding(sample));
+  const LogEncoding values = result.encoding;
+  auto sink = [&](const LogQso& qso) { on_qso(qso, values); };
+
+  bool saw_anything = false;
+  auto read_all = [&](auto& reader) {
+    for (std::string_view bytes = first; !bytes.empty(); bytes = read_block()) {
+      reader.Feed(bytes);
+      if (file.bad()) break;
+    }
+    reader.Finish();
+    result.qsos = reader.QsosRead();
+    result.skipped = reader.Skipped();
+  };
+  if (result.format == LogFormat::kAdx) {
+    AdxReader reader(sink);
+    read_all(reader);
+    saw_anything = reader.SawAdx();
+  } else {
+    AdifScanner scanner(values, sink);
+    read_all(scanner);
+    saw_anything = scanner.SawTags();
+  }
+  if (file.bad()) {
+    result.problem = LogProblem::kReadFailed;
+  } else if (!saw_anything) {
+    result.problem = LogProblem::kNotAdif;
+  } else if (result.qsos == 0) {
+    result.problem = LogProblem::kNoQsos;
+  }
+  return result;
+}
+
+std::string DescribeLogProblem(LogProblem problem) {
+  switch (problem) {
+    case LogProblem::kNone:
+      return "read";
+    case LogProblem::kCannotOpen:
+      return "cannot be opened (missing, a folder, or no access)";
+    case LogProblem::kReadFailed:
+      return "could not be read to its end";
+    case LogProblem::kEmpty:
+      return "is empty";
+    case LogProblem::kBinary:
+      return "is not a text file (it holds NUL bytes)";
+    case LogProblem::kNotAdif:
+      return "is not an ADIF or ADX log (no ADIF tag in it)";
+    case LogProblem::kNoQsos:
+      return "holds no QSO (a header only, or only damaged records)";
+  }
+  return "";
+}
+
+}  // namespace qso_log

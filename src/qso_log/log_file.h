@@ -1,0 +1,48 @@
+// A QSO log file read through, a block at a time: ADIF (.adi) or ADX told from its first
+// bytes, its encoding told from them too unless the operator names it. Each QSO goes to
+// the caller as soon as it is read; nothing of the file is kept.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qso_log/adif_scanner.h"
+#include "qso_log/log_encoding.h"
+
+namespace qso_log {
+
+enum class LogFormat { kAdif, kAdx };
+
+enum class LogProblem {
+  kNone,
+  kCannotOpen,  // missing, a folder, no access
+  kReadFailed,  // an error while reading
+  kEmpty,       // no bytes, or blanks only
+  kBinary,      // NUL bytes: not a text file
+  kNotAdif,     // text without one ADIF tag or ADX element
+  kNoQsos,      // a header only, or nothing but damaged records
+};
+
+struct LogReadResult {
+  LogProblem problem = LogProblem::kNone;
+  LogFormat format = LogFormat::kAdif;
+  LogEncoding encoding = LogEncoding::kShiftJis;  // of the values handed over (ADX: UTF-8)
+  std::int64_t qsos = 0;
+  std::vector<SkippedRecord> skipped;
+  std::uintmax_t bytes = 0;
+};
+
+// Hands each QSO to `on_qso` with the encoding of its values.
+using LogQsoSink = std::function<void(const LogQso& qso, LogEncoding encoding)>;
+
+LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEncoding> encoding,
+                          const LogQsoSink& on_qso);
+
+// The problem in English, for the command line ("holds no QSO: ...").
+std::string DescribeLogProblem(LogProblem problem);
+
+}  // namespace qso_log
