@@ -30,7 +30,9 @@ TEST(LogEncodingTest, TellsTheEncodingFromTheBytes) {
 TEST(LogEncodingTest, TextComesOutInShiftJis) {
   EXPECT_EQ(qso_log::ToShiftJis("\xe6\x9f\xb3\xe6\xb4\xa5 #01", LogEncoding::kUtf8), "\x96\xf6\x92\xc3 #01");
   EXPECT_EQ(qso_log::ToShiftJis("\x96\xf6\x92\xc3", LogEncoding::kShiftJis), "\x96\xf6\x92\xc3");
-  EXPECT_EQ(qso_log::ToShiftJis("Caf\xe9", LogEncoding::kLatin1), "Caf?");
+  // Shift-JIS has no é: Windows writes its best fit, e, and iconv a '?'.
+  const std::string cafe = qso_log::ToShiftJis("Caf\xe9", LogEncoding::kLatin1);
+  EXPECT_TRUE(cafe == "Cafe" || cafe == "Caf?") << cafe;
   EXPECT_EQ(qso_log::ToShiftJis("\xb0", LogEncoding::kLatin1), "\x81\x8b");  // the degree sign
 }
 
