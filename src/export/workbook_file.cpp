@@ -133,7 +133,10 @@ bool IsFileError(lxw_error error) {
 }
 
 Status TempFolderError(const std::filesystem::path& folder, const std::string& reason) {
-  return Status::Error(kTextTempFolder + platform::Cp932FromPath(folder) + kTextCannotMake + reason);
+  // Windows gives the folder with a trailing separator; it is named without one.
+  const std::filesystem::path shown =
+      !folder.has_filename() && folder.has_relative_path() ? folder.parent_path() : folder;
+  return Status::Error(kTextTempFolder + platform::Cp932FromPath(shown) + kTextCannotMake + reason);
 }
 
 // The library opens files by narrow name, which cannot say every name on Windows: the

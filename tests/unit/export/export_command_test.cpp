@@ -256,7 +256,9 @@ TEST_F(ExportCommandTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothing
     EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
     // The library's writing in the temporary folder names that folder; the steps beside
     // the list name the workbook there.
-    const std::string named = step == 1 ? platform::Cp932FromPath(std::filesystem::temp_directory_path()) : Path("list_");
+    std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    if (!temporary.has_filename()) temporary = temporary.parent_path();  // Windows' trailing "\"
+    const std::string named = step == 1 ? platform::Cp932FromPath(temporary) + " " : Path("list_");
     EXPECT_NE(backend().message_boxes[0].text.find(named), std::string::npos) << backend().message_boxes[0].text;
     EXPECT_EQ(backend().shell_opens.size(), 1u);
     EXPECT_EQ(folder_.Entries().size(), files_before.size() + 1);  // only the first workbook
