@@ -221,6 +221,19 @@ TEST_F(ExportCommandTest, WithoutASpreadsheetProgramAWorkbookIsSavedBesideTheLis
   EXPECT_FALSE(station_->Prog1.Visible());
 }
 
+TEST_F(ExportCommandTest, AWorkbookThatCannotBeOpenedHasItsPlaceToldFirst) {
+  StartExport();
+  backend().spreadsheet = nullptr;
+  backend().shell_open_succeeds = false;  // no program for .xlsx files
+  station_->E2->Click();
+  ASSERT_EQ(backend().shell_opens.size(), 1u);
+  ASSERT_GE(backend().message_boxes.size(), 1u);  // then whatever the opening says
+  const std::string& text = backend().message_boxes[0].text;
+  EXPECT_NE(text.find(backend().shell_opens[0].substr(Path("").size())), std::string::npos) << text;
+  EXPECT_NE(text.find(Path("")), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(backend().shell_opens[0]));
+}
+
 TEST_F(ExportCommandTest, ALineNoSheetCanHoldIsNamedBeforeAnythingIsWritten) {
   WriteFile(Path("list.scsv"), ListText(12, {"", "", "", "", "", "", "JA1AAA<1>" + std::string(16400, ',') + "x"}));
   backend().spreadsheet = spreadsheet_;
