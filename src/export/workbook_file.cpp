@@ -41,6 +41,11 @@ constexpr const char* kTextNoWriteAccess =
     "\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xaa\x8b\x96\x89\xc2\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
 // "フォルダがありません"
 constexpr const char* kTextNoFolder = "\x83t\x83H\x83\x8b\x83_\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+// "フォルダ名にこのシステムの文字コードで表せない文字があります"
+constexpr const char* kTextNameNotNarrow =
+    "\x83t\x83H\x83\x8b\x83_\x96\xbc\x82\xc9\x82\xb1\x82\xcc\x83V\x83X\x83" "e\x83\x80\x82\xcc\x95\xb6"
+    "\x8e\x9a\x83R\x81[\x83h\x82\xc5\x95\x5c\x82\xb9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8"
+    "\x82\xdc\x82\xb7";
 // "ブックの "
 constexpr const char* kTextWorkbookRow = "\x83u\x83" "b\x83N\x82\xcc ";
 // " 行目は " n " 列あり、シートの列 (16384 列まで) に収まりません"
@@ -253,7 +258,7 @@ Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<st
   const std::filesystem::path made = folder / TemporaryWorkbookName();
   const std::optional<std::string> file_name = platform::NarrowFileName(made);
   const std::optional<std::string> folder_name = platform::NarrowFileName(folder);
-  if (!file_name || !folder_name) return TempFolderError(folder, lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
+  if (!file_name || !folder_name) return TempFolderError(folder, kTextNameNotNarrow);
 
   // Rows go straight to the file in order, without a shared string table: less memory
   // and time for a big list. The library's scratch files go to the same folder.

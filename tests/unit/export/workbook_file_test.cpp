@@ -251,6 +251,29 @@ TEST(WorkbookFileTest, AFailureAtAnyStepLeavesNothingBehindAndNamesWhereItHappen
   }
 }
 
+#ifdef _WIN32
+// The library opens files by their ANSI names: a temporary folder whose name the code
+// page cannot say is named as the cause, not taken for a missing file.
+TEST(WorkbookFileTest, ATemporaryFolderTheLibraryCannotNameIsTheCauseGiven) {
+  TempFolder beside;
+  const std::filesystem::path folder = beside.path() / L"temp\uD55C";  // a Hangul syllable
+  std::filesystem::create_directory(folder);
+  std::vector<std::pair<std::wstring, std::wstring>> saved;
+  for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+    const wchar_t* value = _wgetenv(name);
+    saved.push_back({name, value ? value : L""});
+    _wputenv_s(name, folder.c_str());
+  }
+  const Status written = spreadsheet::WriteWorkbookFile(beside.path() / "list.xlsx", {"No,Name", "1,a"});
+  for (const auto& [name, value] : saved) _wputenv_s(name.c_str(), value.c_str());
+  ASSERT_FALSE(written.ok());
+  // 一時フォルダ ... にブックを作れません: フォルダ名に...
+  EXPECT_EQ(written.message().rfind("\x88\xea\x8e\x9e\x83t\x83H\x83\x8b\x83_ ", 0), 0u) << written.message();
+  EXPECT_NE(written.message().find(": \x83t\x83H\x83\x8b\x83_\x96\xbc"), std::string::npos) << written.message();
+  EXPECT_FALSE(std::filesystem::exists(beside.path() / "list.xlsx"));
+}
+#endif
+
 #ifndef _WIN32
 TEST(WorkbookFileTest, ATemporaryFolderThatCannotTakeTheWorkbookIsNamedAsTheCause) {
   TempFolder beside;
