@@ -1,6 +1,8 @@
 // The export's row set with the QSO columns for 30 000 targets, each worked, against a
 // 1 000 000-QSO database (one record read per target, from all over the database), and
-// the .xlsx file of that row set. Goal: each well under 2 s.
+// the .xlsx file of that row set. Goal: each well under 2 s. Also the .xlsx file of the
+// plain row set of 30 000 targets when one line has thousands of empty fields added: the
+// sheet grows by that one line only, so the goal is the same.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -97,6 +99,28 @@ void BM_WorkbookFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(data.Workbook()));
 }
 BENCHMARK(BM_WorkbookFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain row set, with `commas` commas and a last field added to target 15 000.
+std::vector<std::string> RowsWithOneWideLine(int commas) {
+  std::vector<std::string> rows = {"No,No,Name,Code,Place,Worked"};
+  for (int i = 1; i <= kTargets; ++i) {
+    std::string row = std::to_string(i) + ",\x81\xa0" + std::to_string(i) + ",Station " + std::to_string(i) +
+                      ",0101,Place,JA1AAA<" + std::to_string(i) + ">";
+    if (i == kTargets / 2) row += std::string(static_cast<size_t>(commas), ',') + "end";
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void BM_WorkbookFileOneWideLine(benchmark::State& state) {
+  const BenchData& data = Data();
+  const std::vector<std::string> rows = RowsWithOneWideLine(static_cast<int>(state.range(0)));
+  bool written = true;
+  for (auto _ : state) written = spreadsheet::WriteWorkbookFile(data.Workbook(), rows).ok() && written;
+  state.counters["written"] = written ? 1 : 0;
+  if (written) state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(data.Workbook()));
+}
+BENCHMARK(BM_WorkbookFileOneWideLine)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_limits.h"
 #include "base/status.h"
 
 namespace platform {
@@ -36,8 +37,11 @@ std::vector<uint32_t> StableOrderIgnoreCase(const std::vector<std::string>& text
 std::filesystem::path PathFromCp932(std::string_view name);
 std::string Cp932FromPath(const std::filesystem::path& path);
 
-// Reads the whole file into `bytes` (replaced). Fails for a folder.
-Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
+// Reads the whole file into `bytes` (replaced). Fails for a folder, and for a file larger
+// than `max_bytes` (kMaxReadBytes of base/file_limits.h for lists and settings; a file the
+// program made itself may be read whole, whatever its size).
+Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                     std::uintmax_t max_bytes = kMaxReadBytes);
 
 // True when something that is not a folder exists at `path`.
 bool FileExists(const std::filesystem::path& path);

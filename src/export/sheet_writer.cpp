@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/cell_types.h"
 #include "export/export_rows.h"
 #include "targets/comma_text.h"
 
@@ -36,6 +37,28 @@ void FormatTable(AutomationObject& sheet, int widest, const std::string& last_ro
   }
 }
 
+// The value that makes cell (row, column) of the sheet the type the cell's text calls for.
+// Numbers go as numbers and dates and times as dates, never as text for the program to
+// guess at. Text goes as it is into a text column (when the formats were set); anywhere
+// else behind an apostrophe, which the program keeps out of the value: a code stays
+// "0105", and a text beginning with "=" is no formula.
+AutomationArg CellValue(int row, int column, const std::string& text, bool formats_set) {
+  const TypedCell cell = TypeOfCell(row, column, text);
+  switch (cell.type) {
+    case CellType::kEmpty:
+      return std::string();
+    case CellType::kNumber:
+      return cell.value;
+    case CellType::kDate:
+    case CellType::kTime:
+      return AutomationDate{cell.value};
+    case CellType::kText:
+      break;
+  }
+  if (formats_set && FormatOfColumn(column, row == 1) == ColumnFormat::kText) return text;
+  return "'" + text;
+}
+
 }  // namespace
 
 int WidestRow(const std::vector<std::string>& rows) {
@@ -68,7 +91,8 @@ std::string WriteSheet(AutomationObject& application, const std::vector<std::str
     if (progress) progress->SetPosition(i / 10);
     widest = std::max(widest, cells.size());
     for (size_t j = 0; j < cells.size(); ++j) {
-      sheet->GetChild("Cells", {i, static_cast<int32_t>(j + 1)})->Put("Value", cells[j]);
+      const int column = static_cast<int>(j + 1);
+      sheet->GetChild("Cells", {i, column})->Put("Value", CellValue(i, column, cells[j], progress != nullptr));
     }
   }
   FormatTable(*sheet, static_cast<int>(widest), last_row);

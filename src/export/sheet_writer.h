@@ -1,5 +1,5 @@
 // The sheet the export builds in the spreadsheet program: the four number formats, every
-// cell of the row set as text, then the table's alignment, fitting and borders, in one
+// cell of the row set as text, number, date or time (export/cell_types.h), then the table's alignment, fitting and borders, in one
 // fixed order, and the program made visible. Each range and border is fetched anew for
 // each assignment. Pure: the caller supplies the application object and the progress.
 #pragma once

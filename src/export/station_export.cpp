@@ -6,8 +6,10 @@
 #include <span>
 #include <stdexcept>
 
+#include "app/file_names.h"
 #include "app/open_document.h"
 #include "app/station.h"
+#include "app/texts.h"
 #include "base/platform.h"
 #include "export/export_rows.h"
 #include "export/workbook_file.h"
@@ -18,6 +20,7 @@
 #include "tally/tally_rules.h"
 #include "tally/tally_settings.h"
 #include "ui/application.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -30,6 +33,15 @@ constexpr int kProgressAboveBottom = 50;
 constexpr const char* kTextSavedWorkbook =
     "\x83\x47\x83\x4e\x83\x5a\x83\x8b\x82\xaa\x82\xc8\x82\xa2\x82\xcc\x82\xc5\x83\x75\x83\x62"
     "\x83\x4e\x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd: ";
+
+// "エクセルがないので、ブックをファイルに保存しました。" then "ファイル名: " and "フォルダ: "
+constexpr const char* kTextSavedInstead =
+    "\x83G\x83N\x83Z\x83\x8b\x82\xaa\x82\xc8\x82\xa2\x82\xcc\x82\xc5\x81" "A\x83u\x83" "b\x83N\x82\xf0"
+    "\x83t\x83@\x83" "C\x83\x8b\x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";
+constexpr const char* kTextFileName = "\x83t\x83@\x83" "C\x83\x8b\x96\xbc: ";
+constexpr const char* kTextFolder = "\x83t\x83H\x83\x8b\x83_: ";
+// " の ": the list, then its line number and why the export cannot write that line.
+constexpr const char* kTextOfList = " \x82\xcc ";
 
 // What the command holds open, given back on every way out: the QSO database, the open
 // notice's close notice, the progress bar and the cursor.
@@ -99,6 +111,15 @@ void TStation::E2Click(ui::Widget* sender) {
       std::span<const std::string>(ColumnTitles.data(), spreadsheet::kTitleCount), worked_open,
       ConfirmedOpen()};
   const std::vector<std::string> rows = spreadsheet::BuildExportRows(input, lookup);
+  // A line that no sheet can hold is named before anything is written.
+  const spreadsheet::UnwritableRow unwritable = spreadsheet::FindUnwritableRow(rows);
+  if (unwritable.row >= 0) {
+    const int line = unwritable.row == 0 ? 1 : RowMap[static_cast<size_t>(unwritable.row)] + 1;
+    ui::Application().ShowMessage(ListFileName + kTextOfList + std::to_string(line) +
+                                      spreadsheet::UnwritableReason(unwritable),
+                                  app::kAppTitle, ui::kMbOk | ui::kMbIconError);
+    return;
+  }
   if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1)) return;
   SaveWorkbookBesideList(rows);
 }
@@ -111,5 +132,12 @@ void TStation::SaveWorkbookBesideList(const std::vector<std::string>& rows) {
   const Status written = spreadsheet::WriteWorkbookFile(platform::PathFromCp932(file_name), rows);
   if (!written.ok()) throw std::runtime_error(written.message());
   StatBar1.SetPanelText(1, kTextSavedWorkbook + file_name);
+  // Said before the workbook is opened: whatever becomes of the opening, the operator
+  // knows where the file is.
+  ui::Application().SetCursor(ui::Cursor::kDefault);
+  ui::Application().ShowMessage(std::string(kTextSavedInstead) + "\r\n\r\n" + kTextFileName +
+                                    app::ExtractFileName(file_name) + "\r\n" + kTextFolder +
+                                    app::ExtractFilePath(file_name),
+                                app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);
   app::OpenDocument(file_name);
 }

@@ -3,13 +3,18 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
 #include <tuple>
 
 #include "base/cp932.h"
+#include "base/file_faults.h"
 #include "base/platform.h"
+#include "export/cell_types.h"
 #include "export/sheet_writer.h"
 #include "targets/comma_text.h"
 
@@ -18,21 +23,40 @@ namespace spreadsheet {
 namespace {
 
 constexpr double kMaxColumnWidth = 60;
+constexpr size_t kDateWidth = 8;  // yy/mm/dd
+constexpr size_t kTimeWidth = 5;  // hh:mm
 
-// Which number format a column has, by its position (1 = A).
-enum class ColumnFormat { kGeneral, kText, kDate, kTime };
-ColumnFormat FormatOfColumn(int column, bool header_row) {
-  for (const NumberFormatRange& range : kNumberFormats) {
-    const int first = range.first_cell[0] - 'A' + 1;
-    const int last = range.last_column[0] - 'A' + 1;
-    const bool from_row_one = range.first_cell[1] == '1';
-    if (column < first || column > last || (header_row && !from_row_one)) continue;
-    const std::string_view format = range.format;
-    if (format == "@") return ColumnFormat::kText;
-    return format == "hh:mm" ? ColumnFormat::kTime : ColumnFormat::kDate;
-  }
-  return ColumnFormat::kGeneral;
-}
+// "一時フォルダ " folder " にブックを作れません: " reason
+constexpr const char* kTextTempFolder = "\x88\xea\x8e\x9e\x83t\x83H\x83\x8b\x83_ ";
+constexpr const char* kTextCannotMake =
+    " \x82\xc9\x83u\x83" "b\x83N\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9\x82\xf1: ";
+// "一時フォルダがありません: "
+constexpr const char* kTextNoTempFolder =
+    "\x88\xea\x8e\x9e\x83t\x83H\x83\x8b\x83_\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1: ";
+// "ディスクに空きがありません"
+constexpr const char* kTextDiskFull =
+    "\x83" "f\x83" "B\x83X\x83N\x82\xc9\x8b\xf3\x82\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+// "書き込みが許可されていません"
+constexpr const char* kTextNoWriteAccess =
+    "\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xaa\x8b\x96\x89\xc2\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
+// "フォルダがありません"
+constexpr const char* kTextNoFolder = "\x83t\x83H\x83\x8b\x83_\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+// "フォルダ名にこのシステムの文字コードで表せない文字があります"
+constexpr const char* kTextNameNotNarrow =
+    "\x83t\x83H\x83\x8b\x83_\x96\xbc\x82\xc9\x82\xb1\x82\xcc\x83V\x83X\x83" "e\x83\x80\x82\xcc\x95\xb6"
+    "\x8e\x9a\x83R\x81[\x83h\x82\xc5\x95\x5c\x82\xb9\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8"
+    "\x82\xdc\x82\xb7";
+// "ブックの "
+constexpr const char* kTextWorkbookRow = "\x83u\x83" "b\x83N\x82\xcc ";
+// " 行目は " n " 列あり、シートの列 (16384 列まで) に収まりません"
+constexpr const char* kTextRowIs = " \x8ds\x96\xda\x82\xcd ";
+constexpr const char* kTextTooManyColumns =
+    " \x97\xf1\x82\xa0\x82\xe8\x81" "A\x83V\x81[\x83g\x82\xcc\x97\xf1 (16384 \x97\xf1\x82\xdc\x82\xc5) "
+    "\x82\xc9\x8e\xfb\x82\xdc\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+// " 行目に 32767 文字を超える項目があり、ブックのセルに収まりません"
+constexpr const char* kTextCellTooLong =
+    " \x8ds\x96\xda\x82\xc9 32767 \x95\xb6\x8e\x9a\x82\xf0\x92\xb4\x82\xa6\x82\xe9\x8d\x80\x96\xda\x82\xaa\x82\xa0"
+    "\x82\xe8\x81" "A\x83u\x83" "b\x83N\x82\xcc\x83Z\x83\x8b\x82\xc9\x8e\xfb\x82\xdc\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
 
 // The formats of the sheet, one for each combination of number format and borders, made
 // when first used (libxlsxwriter formats belong to the workbook).
@@ -77,79 +101,207 @@ std::string Utf8Of(const std::string& cp932) {
   return cp932;
 }
 
+size_t CharacterCount(std::string_view cp932) {
+  size_t count = 0;
+  for (size_t i = 0; i < cp932.size(); i += cp932::CharLength(cp932, i)) ++count;
+  return count;
+}
+
+// The reason a file operation of the library failed, from the C library's error number.
+std::string SystemReason(int error, lxw_error library_error) {
+  switch (error) {
+    case ENOSPC: return kTextDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kTextNoWriteAccess;
+    case ENOENT:
+    case ENOTDIR: return kTextNoFolder;
+    case 0: return lxw_strerror(library_error);
+    default: return std::strerror(error);
+  }
+}
+
+// Failures of the library that come from the files it writes (the workbook and its own
+// scratch files, all in the temporary folder).
+bool IsFileError(lxw_error error) {
+  switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Status TempFolderError(const std::filesystem::path& folder, const std::string& reason) {
+  // Windows gives the folder with a trailing separator; it is named without one.
+  const std::filesystem::path shown =
+      !folder.has_filename() && folder.has_relative_path() ? folder.parent_path() : folder;
+  return Status::Error(kTextTempFolder + platform::Cp932FromPath(shown) + kTextCannotMake + reason);
+}
+
 // The library opens files by narrow name, which cannot say every name on Windows: the
 // workbook is made in the temporary folder under a plain name, then copied beside the
 // list whole and moved into place, as every file the program writes.
-std::filesystem::path TemporaryWorkbookPath() {
-  std::error_code ignored;
+std::filesystem::path TemporaryWorkbookName() {
   std::random_device random;
-  return std::filesystem::temp_directory_path(ignored) /
-         ("sorvano-export-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx");
+  return "sorvano-export-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
 }
 
 Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::path& path) {
   std::string bytes;
-  Status status = platform::ReadFileBytes(made, bytes);
+  // Our own workbook: read whole, whatever its size (the limit is for lists and settings).
+  Status status = platform::ReadFileBytes(made, bytes, std::numeric_limits<std::uintmax_t>::max());
   platform::RemoveFileQuietly(made);
-  if (!status.ok()) return status;
+  if (!status.ok()) return TempFolderError(made.parent_path(), status.message());
   std::filesystem::path beside;
   status = platform::WriteTempFileBeside(path, bytes, beside);
-  if (!status.ok()) return status;
-  status = platform::MoveFileOver(beside, path);
-  if (!status.ok()) platform::RemoveFileQuietly(beside);
+  if (status.ok()) {
+    status = platform::MoveFileOver(beside, path);
+    if (!status.ok()) platform::RemoveFileQuietly(beside);
+  }
+  if (!status.ok()) return Status::Error(platform::Cp932FromPath(path) + ": " + status.message());
   return status;
+}
+
+// Writes the rows into the sheet. Each row gets its own cells; the table's edges that a
+// short row does not reach get an empty bordered cell (the right edge, and the whole
+// header and last row), so that one wide line does not widen every row. `widths`
+// receives each column's widest shown text.
+lxw_error WriteRows(lxw_worksheet* sheet, Formats& formats, const std::vector<std::string>& rows, int widest,
+                    std::vector<size_t>& widths) {
+  const int row_count = static_cast<int>(rows.size());
+  std::vector<std::string> cells;
+  for (int i = 0; i < row_count; ++i) {
+    targets::SplitCommaText(rows[static_cast<size_t>(i)], cells);
+    const bool header = i == 0;
+    const bool last = i == row_count - 1;
+    const lxw_row_t row = static_cast<lxw_row_t>(i);
+    auto format_of = [&](int j) {
+      return formats.For(FormatOfColumn(j + 1, header), header, last, j == 0, j == widest - 1);
+    };
+    const int own = static_cast<int>(cells.size());
+    for (int j = 0; j < own; ++j) {
+      const lxw_col_t column = static_cast<lxw_col_t>(j);
+      const std::string& text = cells[static_cast<size_t>(j)];
+      const TypedCell cell = TypeOfCell(i + 1, j + 1, text);
+      lxw_error error = LXW_NO_ERROR;
+      size_t width = 0;
+      switch (cell.type) {
+        case CellType::kEmpty:
+          error = worksheet_write_blank(sheet, row, column, format_of(j));
+          break;
+        case CellType::kText:
+          // Shift-JIS bytes come near the width in characters of a fixed-pitch font.
+          width = text.size();
+          error = worksheet_write_string(sheet, row, column, Utf8Of(text).c_str(), format_of(j));
+          break;
+        case CellType::kNumber:
+          width = text.size();
+          error = worksheet_write_number(sheet, row, column, cell.value, format_of(j));
+          break;
+        case CellType::kDate:
+        case CellType::kTime:
+          width = cell.type == CellType::kDate ? kDateWidth : kTimeWidth;
+          error = worksheet_write_number(sheet, row, column, cell.value, format_of(j));
+          break;
+      }
+      if (error != LXW_NO_ERROR) return error;
+      widths[static_cast<size_t>(j)] = std::max(widths[static_cast<size_t>(j)], width);
+    }
+    const int pad_from = header || last ? own : std::max(own, widest - 1);
+    for (int j = pad_from; j < widest; ++j) {
+      const lxw_error error = worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(j), format_of(j));
+      if (error != LXW_NO_ERROR) return error;
+    }
+  }
+  return LXW_NO_ERROR;
 }
 
 }  // namespace
 
-Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows) {
-  const std::filesystem::path made = TemporaryWorkbookPath();
-  const std::optional<std::string> file_name = platform::NarrowFileName(made);
-  // Rows go straight to the file in order, without a shared string table: less memory
-  // and time for a big list.
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* book = file_name ? workbook_new_opt(file_name->c_str(), &options) : nullptr;
-  if (book == nullptr) return Status::Error("cannot create " + platform::Cp932FromPath(made));
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  Formats formats(book);
-
-  const int widest = std::max(WidestRow(rows), 1);
-  const int row_count = static_cast<int>(rows.size());
-  std::vector<size_t> widths(static_cast<size_t>(widest), 0);
+UnwritableRow FindUnwritableRow(const std::vector<std::string>& rows) {
   std::vector<std::string> cells;
-  lxw_error error = LXW_NO_ERROR;
-  for (int i = 0; i < row_count && error == LXW_NO_ERROR; ++i) {
-    targets::SplitCommaText(rows[static_cast<size_t>(i)], cells);
-    const bool header = i == 0;
-    const bool last = i == row_count - 1;
-    // Every cell of the table gets its borders, also the empty ones.
-    for (int j = 0; j < widest && error == LXW_NO_ERROR; ++j) {
-      lxw_format* format = formats.For(FormatOfColumn(j + 1, header), header, last, j == 0, j == widest - 1);
-      const size_t column = static_cast<size_t>(j);
-      if (column < cells.size() && !cells[column].empty()) {
-        widths[column] = std::max(widths[column], cells[column].size());
-        error = worksheet_write_string(sheet, static_cast<lxw_row_t>(i), static_cast<lxw_col_t>(j),
-                                       Utf8Of(cells[column]).c_str(), format);
-      } else {
-        error = worksheet_write_blank(sheet, static_cast<lxw_row_t>(i), static_cast<lxw_col_t>(j), format);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    targets::SplitCommaText(rows[i], cells);
+    UnwritableRow found{static_cast<int>(i), static_cast<int>(cells.size()), false};
+    if (found.cells > kMaxSheetColumns) return found;
+    for (const std::string& cell : cells) {
+      if (cell.size() > kMaxCellCharacters && CharacterCount(cell) > kMaxCellCharacters) {
+        found.cell_too_long = true;
+        return found;
       }
     }
   }
+  return {};
+}
+
+std::string UnwritableReason(const UnwritableRow& row) {
+  if (row.cell_too_long) return kTextCellTooLong;
+  return kTextRowIs + std::to_string(row.cells) + kTextTooManyColumns;
+}
+
+Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows) {
+  const UnwritableRow unwritable = FindUnwritableRow(rows);
+  if (unwritable.row >= 0) {
+    return Status::Error(kTextWorkbookRow + std::to_string(unwritable.row + 1) + UnwritableReason(unwritable));
+  }
+  std::error_code folder_error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(folder_error);
+  if (folder_error || !std::filesystem::is_directory(folder, folder_error)) {
+    return Status::Error(kTextNoTempFolder + (folder.empty() ? folder_error.message() : platform::Cp932FromPath(folder)));
+  }
+  const std::filesystem::path made = folder / TemporaryWorkbookName();
+  const std::optional<std::string> file_name = platform::NarrowFileName(made);
+  const std::optional<std::string> folder_name = platform::NarrowFileName(folder);
+  if (!file_name || !folder_name) return TempFolderError(folder, kTextNameNotNarrow);
+
+  // Rows go straight to the file in order, without a shared string table: less memory
+  // and time for a big list. The library's scratch files go to the same folder.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  std::string scratch_folder = *folder_name;
+  options.tmpdir = scratch_folder.data();
+  errno = 0;
+  lxw_workbook* book = workbook_new_opt(file_name->c_str(), &options);
+  if (book == nullptr) return TempFolderError(folder, SystemReason(errno, LXW_ERROR_MEMORY_MALLOC_FAILED));
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  if (sheet == nullptr) {
+    const int cause = errno;
+    workbook_close(book);
+    platform::RemoveFileQuietly(made);
+    return TempFolderError(folder, SystemReason(cause, LXW_ERROR_CREATING_TMPFILE));
+  }
+  Formats formats(book);
+
+  const int widest = std::max(WidestRow(rows), 1);
+  std::vector<size_t> widths(static_cast<size_t>(widest), 0);
+  lxw_error error = WriteRows(sheet, formats, rows, widest, widths);
   for (int j = 0; j < widest && error == LXW_NO_ERROR; ++j) {
-    // Shift-JIS bytes come near the width in characters of a fixed-pitch font.
     const double width = std::min(kMaxColumnWidth, static_cast<double>(widths[static_cast<size_t>(j)]) + 2);
     error = worksheet_set_column(sheet, static_cast<lxw_col_t>(j), static_cast<lxw_col_t>(j), width, nullptr);
   }
-  const lxw_error closed = workbook_close(book);
-  if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) {
-    platform::RemoveFileQuietly(made);
-    return Status::Error(platform::Cp932FromPath(path) + ": " + lxw_strerror(error));
+  if (error == LXW_NO_ERROR) worksheet_freeze_panes(sheet, 1, 0);
+
+  // A test can make the library's writing of the file fail as a full disk would.
+  const bool injected = platform::faults::StepFails();
+  errno = 0;
+  lxw_error closed = workbook_close(book);
+  int cause = errno;
+  if (injected && closed == LXW_NO_ERROR) {
+    closed = LXW_ERROR_ZIP_FILE_OPERATION;
+    cause = ENOSPC;
   }
-  const Status moved = MoveInPlace(made, path);
-  if (!moved.ok()) return Status::Error(platform::Cp932FromPath(path) + ": " + moved.message());
-  return moved;
+  if (error != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+    platform::RemoveFileQuietly(made);
+    if (error == LXW_NO_ERROR && IsFileError(closed)) return TempFolderError(folder, SystemReason(cause, closed));
+    return Status::Error(platform::Cp932FromPath(path) + ": " + lxw_strerror(error != LXW_NO_ERROR ? error : closed));
+  }
+  return MoveInPlace(made, path);
 }
 
 std::string WorkbookFileName(std::string_view list_file, std::string_view date,

@@ -41,8 +41,9 @@ std::pair<int, int> CellOf(const std::string& address) {
 
 class Object : public AutomationObject {
  public:
-  Object(std::shared_ptr<RecordingSpreadsheet> owner, std::string kind, std::pair<int, int> cell = {})
-      : owner_(std::move(owner)), kind_(std::move(kind)), cell_(cell) {
+  Object(std::shared_ptr<RecordingSpreadsheet> owner, std::string kind, std::pair<int, int> cell = {},
+         std::pair<int, int> last = {})
+      : owner_(std::move(owner)), kind_(std::move(kind)), cell_(cell), last_(last) {
     ++owner_->live_objects;
   }
   ~Object() override { --owner_->live_objects; }
@@ -61,12 +62,14 @@ class Object : public AutomationObject {
     for (const auto& known : kMembers) {
       if (kind_ != known.from || !SameName(member, known.member)) continue;
       std::pair<int, int> cell;
+      std::pair<int, int> last;
       if (SameName(member, "Cells") && args.size() == 2) {
-        cell = {std::get<int32_t>(args[0]), std::get<int32_t>(args[1])};
+        cell = last = {std::get<int32_t>(args[0]), std::get<int32_t>(args[1])};
       } else if (SameName(member, "Range") && !args.empty()) {
-        cell = CellOf(std::get<std::string>(args[0]));
+        cell = last = CellOf(std::get<std::string>(args[0]));
+        if (args.size() > 1) last = CellOf(std::get<std::string>(args[1]));
       }
-      return std::make_unique<Object>(owner_, known.gives, cell);
+      return std::make_unique<Object>(owner_, known.gives, cell, last);
     }
     throw AutomationError("no object " + kind_ + "." + std::string(member));
   }
@@ -80,7 +83,9 @@ class Object : public AutomationObject {
   void Put(std::string_view member, const AutomationArg& value) override {
     owner_->Record(kind_, member, std::string(member) + "=" + spreadsheet::DescribeArg(value));
     if (kind_ == "Range" && SameName(member, "Value")) {
-      owner_->cells[cell_] = std::get<std::string>(value);
+      owner_->SetValue(cell_, value);
+    } else if (kind_ == "Range" && SameName(member, "NumberFormatLocal")) {
+      owner_->formats.push_back({cell_, last_, std::get<std::string>(value)});
     } else if (kind_ == "Application" && SameName(member, "Visible")) {
       owner_->visible = std::get<bool>(value);
     }
@@ -90,6 +95,7 @@ class Object : public AutomationObject {
   std::shared_ptr<RecordingSpreadsheet> owner_;
   std::string kind_;
   std::pair<int, int> cell_;
+  std::pair<int, int> last_;
 };
 
 }  // namespace
@@ -106,6 +112,44 @@ void RecordingSpreadsheet::Record(const std::string& kind, std::string_view memb
   if (!rejected_member.empty() && SameName(member, rejected_member)) {
     throw AutomationError(spreadsheet::UnknownMemberMessage(member));
   }
+}
+
+void RecordingSpreadsheet::SetValue(std::pair<int, int> cell, const AutomationArg& value) {
+  char type = 'n';
+  std::string text = spreadsheet::DescribeArg(value);
+  if (const auto* given = std::get_if<std::string>(&value)) {
+    text = *given;
+    bool text_format = false;
+    for (const FormatRange& range : formats) {
+      if (cell.first >= range.first.first && cell.first <= range.last.first && cell.second >= range.first.second &&
+          cell.second <= range.last.second) {
+        text_format = range.format == "@";
+      }
+    }
+    if (text.empty()) {
+      type = 'e';
+    } else if (text[0] == '\'') {
+      text.erase(0, 1);
+      type = 't';
+    } else {
+      type = text_format ? 't' : '?';
+    }
+  } else if (std::holds_alternative<spreadsheet::AutomationDate>(value)) {
+    text = text.substr(1, text.size() - 2);
+    type = text.find('/') != std::string::npos ? 'd' : 'h';
+  }
+  cells[cell] = text;
+  types[cell] = type;
+}
+
+std::string RecordingSpreadsheet::RowTypes(int row) const {
+  std::string result;
+  for (const auto& [cell, type] : types) {
+    if (cell.first != row) continue;
+    result.resize(std::max(result.size(), static_cast<size_t>(cell.second)), ' ');
+    result[static_cast<size_t>(cell.second - 1)] = type;
+  }
+  return result;
 }
 
 std::vector<std::string> RecordingSpreadsheet::RowCells(int row) const {

@@ -67,7 +67,7 @@ std::string Cp932FromPath(const std::filesystem::path& path) {
   return Utf8ToCp932(path.native());
 }
 
-Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::uintmax_t max_bytes) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; only regular files are read.
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) return ErrnoStatus(errno);
@@ -75,7 +75,7 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   if (fstat(file.get(), &info) != 0) return ErrnoStatus(errno);
   if (S_ISDIR(info.st_mode)) return ErrnoStatus(EISDIR);
   if (!S_ISREG(info.st_mode)) return Status::Error(std::string(kNotARegularFile));
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) {
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
     return Status::Error(std::string(kFileTooLarge));
   }
   std::string content;
@@ -89,7 +89,7 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
     }
     if (result == 0) break;
     // The file may grow while it is read.
-    if (content.size() + static_cast<size_t>(result) > kMaxReadBytes) {
+    if (content.size() + static_cast<size_t>(result) > max_bytes) {
       return Status::Error(std::string(kFileTooLarge));
     }
     content.append(buffer, static_cast<size_t>(result));

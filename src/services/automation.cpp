@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "export/cell_types.h"
+
 namespace spreadsheet {
 
 std::string DescribeArg(const AutomationArg& arg) {
   if (const auto* text = std::get_if<std::string>(&arg)) return "\"" + *text + "\"";
   if (const auto* number = std::get_if<int32_t>(&arg)) return std::to_string(*number);
+  if (const auto* number = std::get_if<double>(&arg)) return NumberText(*number);
+  if (const auto* date = std::get_if<AutomationDate>(&arg)) return "#" + SerialText(date->serial) + "#";
   return std::get<bool>(arg) ? "true" : "false";
 }
 

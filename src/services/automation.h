@@ -1,5 +1,5 @@
 // Late-bound automation as the export sees it: objects whose members are reached by
-// name, with string, integer and boolean arguments. The Windows layer implements it over
+// name, with string, integer, number, date and boolean arguments. The Windows layer implements it over
 // IDispatch; tests use a recording object model. A failed call throws AutomationError
 // with the text the operator is shown; an object releases what it holds when destroyed.
 #pragma once
@@ -15,8 +15,14 @@
 
 namespace spreadsheet {
 
+// A date or time as the spreadsheet's serial (days since 1899/12/30), sent as a date.
+struct AutomationDate {
+  double serial = 0;
+  bool operator==(const AutomationDate&) const = default;
+};
+
 // Texts are Shift-JIS.
-using AutomationArg = std::variant<std::string, int32_t, bool>;
+using AutomationArg = std::variant<std::string, int32_t, bool, double, AutomationDate>;
 using AutomationArgs = std::vector<AutomationArg>;
 
 // The message is Shift-JIS, ready for the error box.
@@ -41,7 +47,9 @@ class AutomationObject {
 
 // One line of a call log, the same for the recording object model and the stand-in
 // automation server: "Kind.Member(arg,...)" for a get or call, "Kind.Member=value" for
-// an assignment; texts in double quotes, integers in decimal, booleans true/false.
+// an assignment; texts in double quotes, integers in decimal, numbers as the shortest
+// decimal text that reads back the same, dates and times between "#" as the sheet shows
+// them ("#2021/05/01#", "#12:34#"), booleans true/false.
 std::string DescribeArg(const AutomationArg& arg);
 
 // The automation object of the program registered as `prog_id`; null when none is

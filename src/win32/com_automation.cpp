@@ -61,6 +61,12 @@ void SetVariant(VARIANT& target, const AutomationArg& arg) {
   } else if (const auto* number = std::get_if<int32_t>(&arg)) {
     target.vt = VT_I4;
     target.lVal = *number;
+  } else if (const auto* real = std::get_if<double>(&arg)) {
+    target.vt = VT_R8;
+    target.dblVal = *real;
+  } else if (const auto* date = std::get_if<spreadsheet::AutomationDate>(&arg)) {
+    target.vt = VT_DATE;
+    target.date = date->serial;
   } else {
     target.vt = VT_BOOL;
     target.boolVal = std::get<bool>(arg) ? VARIANT_TRUE : VARIANT_FALSE;

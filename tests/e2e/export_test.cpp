@@ -3,7 +3,7 @@
 // the server's recorded calls against the expected table and the cells it kept against
 // the grid's rows, the progress bar during a slowed export, and failures that end in the
 // error box with the program still working. With nothing registered: a workbook file
-// beside the list, opened through the shell.
+// beside the list, its place told in a box, then opened through the shell.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -144,9 +144,10 @@ class ExportTest : public e2e::ProgramTest {
     return calls;
   }
 
-  Cells ServerCells() {
+  // The cells the server kept (`suffix` ".cells") or their types (".types").
+  Cells ServerCells(const wchar_t* suffix = L".cells") {
     Cells cells;
-    for (const std::string& line : Lines(folder().Read(L"calls.log.cells").value_or(""))) {
+    for (const std::string& line : Lines(folder().Read(std::wstring(L"calls.log") + suffix).value_or(""))) {
       std::vector<std::string> row;
       size_t start = 0;
       for (;;) {
@@ -239,6 +240,15 @@ TEST_F(ExportTest, BothCommandsWriteTheGridsRowsInTheExpectedCalls) {
     ASSERT_EQ(cells.size(), expected.size());
     for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i], expected[i]) << "row " << i + 1;
     EXPECT_EQ(calls, sheet_calls::Expected(expected, static_cast<int>(expected.size()), WidestColumn(expected)));
+    // Each cell of its type: row numbers are numbers, QSO dates and times dates and
+    // times, codes and calls text; nothing left for the program to guess.
+    const Cells types = ServerCells(L".types");
+    ASSERT_EQ(types.size(), expected.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+      std::string letters;
+      for (const std::string& type : types[i]) letters += type.empty() ? " " : type;
+      EXPECT_EQ(letters, sheet_calls::ExpectedTypes(i + 1, expected[i])) << "row " << i + 1;
+    }
     // Still working: the window answers and shows no box.
     EXPECT_FALSE(e2e::AnyDialogVisible(app->id()));
     EXPECT_TRUE(IsWindowEnabled(app->WaitMainWindow()));
@@ -337,6 +347,16 @@ TEST_F(ExportTest, WithoutASpreadsheetProgramAWorkbookGoesBesideTheList) {
             ERROR_SUCCESS);
   auto app = StartApp();
   app->PostCommand(app::kCmdN13);
+  // First a box says where the workbook went: its name and its folder.
+  const MessageBoxView saved = app->WaitMessageBox(e2e::Timeout{60000});
+  const std::wstring& folder_path = test_folder.path();
+  const std::string folder_name = e2e::WideToUtf8(folder_path.substr(folder_path.find_last_of(L"\\") + 1));
+  const size_t folder_line = saved.Text().find("\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80: ");  // フォルダ:
+  ASSERT_NE(folder_line, std::string::npos) << saved.Text();
+  EXPECT_NE(saved.Text().find(folder_name, folder_line), std::string::npos) << saved.Text();
+  EXPECT_NE(saved.Text().find("_20"), std::string::npos) << saved.Text();
+  EXPECT_NE(saved.Text().find(".xlsx"), std::string::npos) << saved.Text();
+  saved.Press(IDOK);
   e2e::WaitFor("the workbook opened through the shell",
                [&] { return test_folder.Read(L"opened.xlsx").has_value(); }, e2e::Timeout{60000});
   EXPECT_EQ(test_folder.Read(L"opened.xlsx")->substr(0, 2), "PK");
@@ -350,9 +370,11 @@ TEST_F(ExportTest, WithoutASpreadsheetProgramAWorkbookGoesBesideTheList) {
   // Left for the read-back check beside the test's log: the workbook and the rows the
   // grid showed, as UTF-8 text with tabs.
   std::string expected;
-  for (const auto& row : QsoRows()) {
-    for (size_t i = 0; i < row.size(); ++i) {
-      expected += (i ? "\t" : "") + e2e::WideToUtf8(e2e::Cp932ToWide(row[i]));
+  const Cells rows = QsoRows();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t i = 0; i < rows[r].size(); ++i) {
+      const char type = sheet_calls::ExpectedType(r + 1, i + 1, rows[r][i]);
+      expected += (i ? "\t" : "") + (type == 'e' ? "" : type + e2e::WideToUtf8(e2e::Cp932ToWide(rows[r][i])));
     }
     expected += "\n";
   }

@@ -1,66 +1,28 @@
 #!/usr/bin/env python3
-"""Reads an .xlsx file written by the export back and compares it with the rows expected.
+"""Reads an .xlsx file written by the export back with openpyxl and compares it with the
+rows expected.
 
-usage: check_workbook.py WORKBOOK.xlsx EXPECTED.tsv
+usage: check_workbook.py WORKBOOK.xlsx EXPECTED.tsv [MOST_CELLS]
 
-EXPECTED.tsv is UTF-8 text, one sheet row a line, cells separated by tabs. Besides the
-cell texts it checks what the export promises of the sheet's look: the number formats
-of the columns (text in B..F and I..K, yy/mm/dd in G and hh:mm in H from row 2), the
-header row centred with a medium top and a thin bottom border, the last row's medium
-bottom border and the table's medium left and right edges. Exits 0 when all hold, else
-prints what differs and exits 1.
+EXPECTED.tsv is UTF-8 text, one sheet row a line, cells separated by tabs. Each cell is
+a type letter followed by the cell's text: "t" text, "n" number, "d" date (yyyy/mm/dd),
+"h" time (hh:mm); an empty cell is empty. Besides the cells and their types it checks
+what the export promises of the sheet's look: the number formats of the columns (text in
+B..F and I..K, yy/mm/dd in G and hh:mm in H from row 2), every cell centred vertically,
+the header row centred with a medium top and a thin bottom border, the last row's medium
+bottom border and the table's medium left and right edges, the title row frozen, and
+every column as wide as its widest shown text (Shift-JIS bytes, dates as yy/mm/dd) plus
+two, at most 60. Cells inside the table that no row reaches may be missing; with
+MOST_CELLS, the sheet may hold no more cells than that (a short row is not padded out to
+the widest one). Exits 0 when all hold, else prints what differs and exits 1.
 """
-import re
+import datetime
 import sys
-import zipfile
-import xml.etree.ElementTree as ET
 
-NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
-BUILT_IN_FORMATS = {0: "General", 49: "@"}
+import openpyxl
+from openpyxl.utils import get_column_letter
 
-
-def column_number(letters):
-    number = 0
-    for letter in letters:
-        number = number * 26 + ord(letter) - ord("A") + 1
-    return number
-
-
-def read_workbook(path):
-    with zipfile.ZipFile(path) as book:
-        strings = []
-        if "xl/sharedStrings.xml" in book.namelist():
-            for item in ET.fromstring(book.read("xl/sharedStrings.xml")).findall("m:si", NS):
-                strings.append("".join(t.text or "" for t in item.iter("{%s}t" % NS["m"])))
-        styles = ET.fromstring(book.read("xl/styles.xml"))
-        sheet = ET.fromstring(book.read("xl/worksheets/sheet1.xml"))
-    formats = dict(BUILT_IN_FORMATS)
-    for fmt in styles.findall("m:numFmts/m:numFmt", NS):
-        formats[int(fmt.get("numFmtId"))] = fmt.get("formatCode")
-    borders = []
-    for border in styles.findall("m:borders/m:border", NS):
-        borders.append({side: (border.find("m:" + side, NS).get("style") if border.find("m:" + side, NS) is not None else None)
-                        for side in ("left", "right", "top", "bottom")})
-    xfs = []
-    for xf in styles.findall("m:cellXfs/m:xf", NS):
-        alignment = xf.find("m:alignment", NS)
-        xfs.append({"format": formats.get(int(xf.get("numFmtId", "0")), "?"),
-                    "border": borders[int(xf.get("borderId", "0"))],
-                    "horizontal": alignment.get("horizontal") if alignment is not None else None,
-                    "vertical": alignment.get("vertical") if alignment is not None else None})
-    cells = {}
-    for cell in sheet.iter("{%s}c" % NS["m"]):
-        letters, row = re.match(r"([A-Z]+)(\d+)", cell.get("r")).groups()
-        value = cell.find("m:v", NS)
-        text = ""
-        if cell.get("t") == "s" and value is not None:
-            text = strings[int(value.text)]
-        elif cell.get("t") == "inlineStr":
-            text = "".join(t.text or "" for t in cell.iter("{%s}t" % NS["m"]))
-        elif value is not None:
-            text = value.text
-        cells[(int(row), column_number(letters))] = (text, xfs[int(cell.get("s", "0"))])
-    return cells
+MAX_WIDTH = 60
 
 
 def expected_format(row, column):
@@ -73,37 +35,90 @@ def expected_format(row, column):
     return "General"
 
 
+def shown_width(kind, text):
+    if kind == "d":
+        return 8
+    if kind == "h":
+        return 5
+    return len(text.encode("cp932", errors="replace"))
+
+
+def value_problem(kind, text, cell):
+    """What is wrong with the cell's value and type, or None."""
+    value = cell.value if cell is not None else None
+    if kind == "":
+        return None if value in (None, "") else "%r, expected empty" % (value,)
+    if value is None:
+        return "empty, expected %s%r" % (kind, text)
+    if kind == "t":
+        if cell.data_type != "s" or value != text:
+            return "%r (type %s), expected the text %r" % (value, cell.data_type, text)
+    elif kind == "n":
+        if cell.data_type != "n" or cell.is_date or value != float(text):
+            return "%r (type %s), expected the number %s" % (value, cell.data_type, text)
+    elif kind == "d":
+        want = datetime.datetime.strptime(text, "%Y/%m/%d")
+        if not cell.is_date or value != want:
+            return "%r, expected the date %s" % (value, text)
+    elif kind == "h":
+        want = datetime.datetime.strptime(text, "%H:%M").time()
+        got = value.time() if isinstance(value, datetime.datetime) else value
+        if not cell.is_date or got != want:
+            return "%r, expected the time %s" % (value, text)
+    else:
+        return "unknown expected type %r" % kind
+    return None
+
+
 def main():
     workbook, expected_file = sys.argv[1], sys.argv[2]
     with open(expected_file, encoding="utf-8") as source:
-        rows = [line.rstrip("\n").split("\t") for line in source if line.rstrip("\n") != ""]
-    cells = read_workbook(workbook)
+        rows = [[(c[:1], c[1:]) for c in line.rstrip("\n").split("\t")]
+                for line in source if line.rstrip("\n") != ""]
+    sheet = openpyxl.load_workbook(workbook).worksheets[0]
+    cells = {(cell.row, cell.column): cell for row in sheet.iter_rows() for cell in row
+             if cell.value is not None or cell.has_style}
     problems = []
     widest = max(len(row) for row in rows)
+    widths = [0] * (widest + 1)
     for r, row in enumerate(rows, start=1):
         for c in range(1, widest + 1):
-            want = row[c - 1] if c <= len(row) else ""
-            text, style = cells.get((r, c), ("", None))
-            if text != want:
-                problems.append("%d,%d: %r, expected %r" % (r, c, text, want))
-            if style is None:
-                problems.append("%d,%d: no cell (the table's borders need one)" % (r, c))
+            kind, text = row[c - 1] if c <= len(row) else ("", "")
+            cell = cells.get((r, c))
+            problem = value_problem(kind, text, cell)
+            if problem:
+                problems.append("%s%d: %s" % (get_column_letter(c), r, problem))
+            if kind:
+                widths[c] = max(widths[c], shown_width(kind, text))
+            edge = r == 1 or r == len(rows) or c == 1 or c == widest
+            if cell is None:
+                if edge or c <= len(row):
+                    problems.append("%s%d: no cell (the table's borders need one)" % (get_column_letter(c), r))
                 continue
-            if style["format"] != expected_format(r, c):
-                problems.append("%d,%d: format %r" % (r, c, style["format"]))
-            if style["vertical"] != "center":
-                problems.append("%d,%d: not centred vertically" % (r, c))
-            border = style["border"]
-            if r == 1 and (style["horizontal"] != "center" or border["top"] != "medium" or
-                           (len(rows) > 1 and border["bottom"] != "thin")):
-                problems.append("%d,%d: header look %r" % (r, c, style))
-            if r == len(rows) and border["bottom"] != "medium":
-                problems.append("%d,%d: last row without its medium bottom" % (r, c))
-            if (c == 1 and border["left"] != "medium") or (c == widest and border["right"] != "medium"):
-                problems.append("%d,%d: table edge %r" % (r, c, border))
+            if cell.number_format != expected_format(r, c):
+                problems.append("%s%d: format %r" % (get_column_letter(c), r, cell.number_format))
+            if cell.alignment.vertical != "center":
+                problems.append("%s%d: not centred vertically" % (get_column_letter(c), r))
+            border = cell.border
+            if r == 1 and (cell.alignment.horizontal != "center" or border.top.style != "medium" or
+                           (len(rows) > 1 and border.bottom.style != "thin")):
+                problems.append("%s%d: header look" % (get_column_letter(c), r))
+            if r == len(rows) and border.bottom.style != "medium":
+                problems.append("%s%d: last row without its medium bottom" % (get_column_letter(c), r))
+            if (c == 1 and border.left.style != "medium") or (c == widest and border.right.style != "medium"):
+                problems.append("%s%d: table edge" % (get_column_letter(c), r))
+    if len(sys.argv) > 3 and len(cells) > int(sys.argv[3]):
+        problems.append("%d cells, at most %s expected" % (len(cells), sys.argv[3]))
     extra = [key for key in cells if key[0] > len(rows) or key[1] > widest]
     if extra:
         problems.append("cells outside the table: %r" % sorted(extra)[:5])
+    if sheet.freeze_panes != "A2":
+        problems.append("title row not frozen: %r" % sheet.freeze_panes)
+    for c in range(1, widest + 1):
+        want = min(MAX_WIDTH, widths[c] + 2)
+        got = sheet.column_dimensions[get_column_letter(c)].width
+        if got is None or not want <= got <= want + 1:
+            problems.append("column %s: width %r, expected about %d" % (get_column_letter(c), got, want))
     for problem in problems[:20]:
         print(problem)
     return 1 if problems else 0

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -98,16 +99,44 @@ class Recorder {
   }
 
   std::map<std::pair<int, int>, std::string> cells;
+  // The type each cell got, as the real program gives it: 't' text, 'n' number, 'd' date,
+  // 'h' time, 'e' empty, '?' a text sent bare into a cell not formatted as text (the real
+  // program would read it as it reads typing: a number, a date, a formula).
+  std::map<std::pair<int, int>, char> types;
+  struct FormatRange {
+    std::pair<int, int> first, last;
+    std::string format;
+  };
+  std::vector<FormatRange> formats;
+
+  bool TextFormat(std::pair<int, int> cell) const {
+    bool text = false;
+    for (const FormatRange& range : formats) {
+      if (cell.first >= range.first.first && cell.first <= range.last.first && cell.second >= range.first.second &&
+          cell.second <= range.last.second) {
+        text = range.format == "@";
+      }
+    }
+    return text;
+  }
 
   void DumpCells() const {
+    DumpTable(".cells", cells);
+    std::map<std::pair<int, int>, std::string> letters;
+    for (const auto& [cell, type] : types) letters[cell] = std::string(1, type);
+    DumpTable(".types", letters);
+  }
+
+ private:
+  void DumpTable(const char* suffix, const std::map<std::pair<int, int>, std::string>& table) const {
     if (log_path_.empty()) return;
     // Written beside and then moved into place: a test that sees the file reads it whole.
-    const std::string path = log_path_ + ".cells";
+    const std::string path = log_path_ + suffix;
     const std::string part = path + ".part";
     FILE* out = std::fopen(part.c_str(), "wb");
     if (!out) return;
     int row = 0, column = 0;
-    for (const auto& [cell, text] : cells) {
+    for (const auto& [cell, text] : table) {
       while (row < cell.first) {
         if (row > 0) std::fputc('\n', out);
         ++row;
@@ -124,7 +153,6 @@ class Recorder {
     MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
   }
 
- private:
   std::string log_path_;
   int fail_at_;
   std::string rejected_;
@@ -133,11 +161,39 @@ class Recorder {
   int calls_ = 0;
 };
 
+// A date as the sheet shows it: "yyyy/mm/dd" for a whole day, "hh:mm" (":ss" when the
+// seconds are not 0) below one day, both joined by a blank otherwise.
+std::string DateText(DATE date) {
+  SYSTEMTIME time{};
+  if (!VariantTimeToSystemTime(date, &time)) return "?";
+  char text[64];
+  std::string result;
+  if (date >= 1) {
+    wsprintfA(text, "%04d/%02d/%02d", time.wYear, time.wMonth, time.wDay);
+    result = text;
+  }
+  if (date < 1 || time.wHour || time.wMinute || time.wSecond) {
+    if (!result.empty()) result += ' ';
+    wsprintfA(text, "%02d:%02d", time.wHour, time.wMinute);
+    result += text;
+    if (time.wSecond) {
+      wsprintfA(text, ":%02d", time.wSecond);
+      result += text;
+    }
+  }
+  return result;
+}
+
 std::string Describe(const VARIANT& value) {
   VARIANT copy;
   VariantInit(&copy);
   std::string text;
-  if (value.vt == VT_BSTR) {
+  if (value.vt == VT_R8) {
+    char number[32];
+    text.assign(number, std::to_chars(number, number + sizeof number, value.dblVal).ptr);
+  } else if (value.vt == VT_DATE) {
+    text = "#" + DateText(value.date) + "#";
+  } else if (value.vt == VT_BSTR) {
     text = "\"" + Narrow(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal))) + "\"";
   } else if (value.vt == VT_BOOL) {
     text = value.boolVal ? "true" : "false";
@@ -169,7 +225,8 @@ std::pair<int, int> CellOf(const std::string& quoted) {
 
 class Node : public IDispatch {
  public:
-  Node(Recorder* recorder, Kind kind, std::pair<int, int> cell = {}) : recorder_(recorder), kind_(kind), cell_(cell) {
+  Node(Recorder* recorder, Kind kind, std::pair<int, int> cell = {}, std::pair<int, int> last = {})
+      : recorder_(recorder), kind_(kind), cell_(cell), last_(last) {
     InterlockedIncrement(&g_objects);
   }
   virtual ~Node() {
@@ -245,8 +302,10 @@ class Node : public IDispatch {
       return DISP_E_EXCEPTION;
     }
     if (put) {
-      if (name == "Value" && params->cArgs > 0 && params->rgvarg[0].vt == VT_BSTR) {
-        recorder_->cells[cell_] = args.back().substr(1, args.back().size() - 2);
+      if (name == "Value" && params->cArgs > 0) {
+        SetValue(params->rgvarg[0], args.back());
+      } else if (name == "NumberFormatLocal" && params->cArgs > 0) {
+        recorder_->formats.push_back({cell_, last_, args.back().substr(1, args.back().size() - 2)});
       } else if (name == "Visible") {
         recorder_->DumpCells();
       }
@@ -265,20 +324,48 @@ class Node : public IDispatch {
       return S_OK;
     }
     std::pair<int, int> cell;
+    std::pair<int, int> last;
     if (name == "Cells" && positional == 2) {
-      cell = {IntegerOf(params->rgvarg[1]), IntegerOf(params->rgvarg[0])};
+      cell = last = {IntegerOf(params->rgvarg[1]), IntegerOf(params->rgvarg[0])};
     } else if (name == "Range" && !args.empty()) {
-      cell = CellOf(args.front());
+      cell = last = CellOf(args.front());
+      if (args.size() > 1) last = CellOf(args[1]);
     }
     result->vt = VT_DISPATCH;
-    result->pdispVal = new Node(recorder_, member.gives, cell);
+    result->pdispVal = new Node(recorder_, member.gives, cell, last);
     return S_OK;
   }
 
  private:
+  // What a Value assignment makes of this cell: its text (a text without the apostrophe
+  // that marks it as text, a date without its "#") and its type.
+  void SetValue(const VARIANT& value, const std::string& described) {
+    std::string text = described;
+    char type = '?';
+    if (value.vt == VT_BSTR) {
+      text = described.substr(1, described.size() - 2);
+      if (text.empty()) {
+        type = 'e';
+      } else if (text[0] == '\'') {
+        text.erase(0, 1);
+        type = 't';
+      } else if (recorder_->TextFormat(cell_)) {
+        type = 't';
+      }
+    } else if (value.vt == VT_DATE) {
+      text = described.substr(1, described.size() - 2);
+      type = value.date >= 1 ? 'd' : 'h';
+    } else if (value.vt == VT_R8 || value.vt == VT_I4 || value.vt == VT_I2) {
+      type = 'n';
+    }
+    recorder_->cells[cell_] = text;
+    recorder_->types[cell_] = type;
+  }
+
   Recorder* recorder_;
   Kind kind_;
   std::pair<int, int> cell_;
+  std::pair<int, int> last_;
   LONG references_ = 1;
 };
 

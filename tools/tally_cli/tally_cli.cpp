@@ -134,7 +134,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   // The user's settings file is read, never rewritten.
   if (!command->settings_file.empty() && !FileExists(command->settings_file)) {
-    say(err, "sorvano-tally: " + command->settings_file + ": no such settings file");
+    std::error_code ignored;
+    const bool folder = std::filesystem::is_directory(platform::PathFromCp932(command->settings_file), ignored);
+    say(err, "sorvano-tally: " + command->settings_file +
+                 (folder ? ": is a folder, not a settings file" : ": no such settings file"));
     return kExitSettings;
   }
   const TKrxIni settings(command->settings_file, TKrxIni::ReadOnly{});

@@ -79,7 +79,7 @@ std::string Cp932FromPath(const std::filesystem::path& path) {
   return Utf16ToCp932(std::u16string(wide.begin(), wide.end()));
 }
 
-Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::uintmax_t max_bytes) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -89,7 +89,7 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::string content;
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-    if (static_cast<std::uintmax_t>(size.QuadPart) > kMaxReadBytes) {
+    if (static_cast<std::uintmax_t>(size.QuadPart) > max_bytes) {
       return Status::Error(std::string(kFileTooLarge));
     }
     content.reserve(static_cast<size_t>(size.QuadPart));
@@ -100,7 +100,7 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
     if (!ReadFile(file.get(), buffer, sizeof buffer, &chunk, nullptr)) return LastErrorStatus();
     if (chunk == 0) break;
     // The file may grow while it is read.
-    if (content.size() + chunk > kMaxReadBytes) return Status::Error(std::string(kFileTooLarge));
+    if (content.size() + chunk > max_bytes) return Status::Error(std::string(kFileTooLarge));
     content.append(buffer, chunk);
   }
   bytes = std::move(content);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_faults.h"
+#include "base/platform.h"
 #include "services/automation.h"
 #include "headless/recording_spreadsheet.h"
 #include "mst_writer.h"
@@ -76,6 +77,10 @@ TEST_F(ExportCommandTest, PlainExportWritesTheShownRowsInTheFixedCallOrder) {
   for (int n = 1; n <= kTargets; ++n) cells.push_back(PlainRow(n));
   EXPECT_EQ(spreadsheet_->calls, sheet_calls::Expected(cells, kTargets + 1, "F"));
   EXPECT_EQ(SheetCells(kTargets + 1), cells);
+  // The row numbers are numbers; the target's fields, its code "0103" too, are text.
+  EXPECT_EQ(spreadsheet_->RowTypes(1), "tttttt");
+  EXPECT_EQ(spreadsheet_->RowTypes(3), "ntttt");
+  EXPECT_EQ(spreadsheet_->RowTypes(4), "nttttt");
   EXPECT_TRUE(spreadsheet_->visible);
   EXPECT_EQ(backend().windows_brought_to_front, std::vector<std::string>{spreadsheet_->caption});
   EXPECT_TRUE(notices_.empty());  // the plain export leaves the QSO database alone
@@ -95,6 +100,9 @@ TEST_F(ExportCommandTest, QsoColumnsForTheShownRowsOfAFilter) {
       {"2", "A-1", "Name1", "011", "Place"}};
   EXPECT_EQ(SheetCells(3), cells);
   EXPECT_EQ(spreadsheet_->calls, sheet_calls::Expected(cells, 3, "K"));
+  // The date and time of the QSO as a date and a time, its frequency as text.
+  EXPECT_EQ(spreadsheet_->RowTypes(1), "ttttttttttt");
+  EXPECT_EQ(spreadsheet_->RowTypes(2), "ntttttdhttt");
   EXPECT_EQ(notices_, (std::vector<uint32_t>{0x0040001B, 0x0040001C}));
   ExpectCleanedUp();
 }
@@ -199,8 +207,45 @@ TEST_F(ExportCommandTest, WithoutASpreadsheetProgramAWorkbookIsSavedBesideTheLis
   EXPECT_NE(backend().shell_opens[0], backend().shell_opens[1]);
   EXPECT_EQ(backend().shell_opens[0].rfind(Path("list_"), 0), 0u);
   EXPECT_NE(station_->StatBar1.PanelText(1).find(backend().shell_opens[1]), std::string::npos);
-  EXPECT_TRUE(backend().message_boxes.empty());
+  // Each time, before the workbook is opened (which may fail on its own), a box says
+  // where it is: its name and its folder.
+  ASSERT_EQ(backend().message_boxes.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string& opened = backend().shell_opens[i];
+    const std::string name = opened.substr(Path("").size());
+    const std::string& text = backend().message_boxes[i].text;
+    EXPECT_NE(text.find("\x83t\x83@\x83" "C\x83\x8b\x96\xbc: " + name + "\r\n"), std::string::npos) << text;  // ファイル名:
+    EXPECT_NE(text.find("\x83t\x83H\x83\x8b\x83_: " + Path("")), std::string::npos) << text;  // フォルダ:
+    EXPECT_EQ(backend().message_boxes[i].flags, ui::kMbOk | ui::kMbIconInformation);
+  }
   EXPECT_FALSE(station_->Prog1.Visible());
+}
+
+TEST_F(ExportCommandTest, AWorkbookThatCannotBeOpenedHasItsPlaceToldFirst) {
+  StartExport();
+  backend().spreadsheet = nullptr;
+  backend().shell_open_succeeds = false;  // no program for .xlsx files
+  station_->E2->Click();
+  ASSERT_EQ(backend().shell_opens.size(), 1u);
+  ASSERT_GE(backend().message_boxes.size(), 1u);  // then whatever the opening says
+  const std::string& text = backend().message_boxes[0].text;
+  EXPECT_NE(text.find(backend().shell_opens[0].substr(Path("").size())), std::string::npos) << text;
+  EXPECT_NE(text.find(Path("")), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(backend().shell_opens[0]));
+}
+
+TEST_F(ExportCommandTest, ALineNoSheetCanHoldIsNamedBeforeAnythingIsWritten) {
+  WriteFile(Path("list.scsv"), ListText(12, {"", "", "", "", "", "", "JA1AAA<1>" + std::string(16400, ',') + "x"}));
+  backend().spreadsheet = spreadsheet_;
+  Start({Path("list.scsv")});
+  station_->E2->Click();
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  // <list> の 8 行目は 16406 列あり、...
+  EXPECT_EQ(backend().message_boxes[0].text.rfind(Path("list.scsv") + " \x82\xcc 8 \x8ds\x96\xda\x82\xcd 16406 ", 0), 0u)
+      << backend().message_boxes[0].text;
+  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
+  EXPECT_TRUE(spreadsheet_->calls.empty());
+  ExpectCleanedUp();
 }
 
 TEST_F(ExportCommandTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
@@ -211,7 +256,7 @@ TEST_F(ExportCommandTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothing
   faults::FailStep(0);
   station_->E2->Click();
   const int steps = faults::StepsTaken();
-  ASSERT_GE(steps, 4);  // create, write, flush, close, rename
+  ASSERT_GE(steps, 5);  // the library's writing, then create, write, flush, close, rename
   ASSERT_EQ(backend().shell_opens.size(), 1u);
   PutBytes(backend().shell_opens[0], "");  // taken: the next export picks another name
   for (int step = 1; step <= steps; ++step) {
@@ -222,8 +267,12 @@ TEST_F(ExportCommandTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothing
     faults::FailStep(0);
     ASSERT_EQ(backend().message_boxes.size(), 1u);
     EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
-    EXPECT_NE(backend().message_boxes[0].text.find(Path("list_")), std::string::npos)
-        << backend().message_boxes[0].text;
+    // The library's writing in the temporary folder names that folder; the steps beside
+    // the list name the workbook there.
+    std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    if (!temporary.has_filename()) temporary = temporary.parent_path();  // Windows' trailing "\"
+    const std::string named = step == 1 ? platform::Cp932FromPath(temporary) + " " : Path("list_");
+    EXPECT_NE(backend().message_boxes[0].text.find(named), std::string::npos) << backend().message_boxes[0].text;
     EXPECT_EQ(backend().shell_opens.size(), 1u);
     EXPECT_EQ(folder_.Entries().size(), files_before.size() + 1);  // only the first workbook
     EXPECT_FALSE(station_->Prog1.Visible());

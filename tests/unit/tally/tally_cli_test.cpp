@@ -2,6 +2,7 @@
 // options, an ADIF log is converted on the way, and the list is written only when asked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,21 @@ TEST_F(TallyCliTest, ExitCodesSayWhatWentWrong) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST_F(TallyCliTest, ASettingsFolderIsCalledAFolderNotMissing) {
+  const std::string missing = folder.Name("none.ini");
+  const std::string settings_folder = folder.Name("settings.ini");
+  std::filesystem::create_directory(settings_folder);
+  const struct {
+    std::string settings;
+    std::string said;
+  } cases[] = {{missing, missing + ": no such settings file"},
+               {settings_folder, settings_folder + ": is a folder, not a settings file"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({"--settings", c.settings, list, database}), tally_cli::kExitSettings);
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
   }
 }
 
