@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <random>
 #include <tuple>
 
 #include "base/cp932.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "export/sheet_writer.h"
 #include "targets/comma_text.h"
@@ -80,11 +80,13 @@ std::string Utf8Of(const std::string& cp932) {
 // The library opens files by narrow name, which cannot say every name on Windows: the
 // workbook is made in the temporary folder under a plain name, then copied beside the
 // list whole and moved into place, as every file the program writes.
+// The name carries this run's id, so that a later run can tell the file of a run that
+// was killed from one still being written.
 std::filesystem::path TemporaryWorkbookPath() {
   std::error_code ignored;
-  std::random_device random;
-  return std::filesystem::temp_directory_path(ignored) /
-         ("sorvano-export-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+  leftovers::RemoveLeftoverTempFilesOnce(folder);
+  return leftovers::NewTempFolderPath(folder, leftovers::kExportWorkbook);
 }
 
 Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::path& path) {
@@ -92,6 +94,7 @@ Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::pat
   Status status = platform::ReadFileBytes(made, bytes);
   platform::RemoveFileQuietly(made);
   if (!status.ok()) return status;
+  leftovers::RemoveLeftoverTempFilesOnce(path.parent_path());
   std::filesystem::path beside;
   status = platform::WriteTempFileBeside(path, bytes, beside);
   if (!status.ok()) return status;
