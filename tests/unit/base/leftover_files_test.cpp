@@ -37,9 +37,12 @@ Names SortedEntries(const TempFolder& folder) {
   return names;
 }
 
-// As if written an hour ago: before this test process started.
+// As if written an hour ago: before this test process started. (A folder's time cannot
+// be set this way under Windows; a folder is kept whatever its time.)
 void Backdate(const std::filesystem::path& path) {
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::error_code folder_on_windows;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1),
+                                   folder_on_windows);
 }
 
 TEST(LeftoverFiles, TellsOurNamesFromOthers) {
