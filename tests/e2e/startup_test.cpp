@@ -3,6 +3,8 @@
 // "-Inst" registration in the logging program's settings file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -309,6 +311,39 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsToldAtTheEnd) {
   EXPECT_EQ(app->WaitExit(), 0u);
   EXPECT_EQ(folder.Read(L"Sorvano.ini").value_or(""), before);
   SetFileAttributesW(folder.PathOf(L"Sorvano.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A run that is killed in the middle of a write leaves its temporary file beside the
+// list; the next run removes it when it writes there (its settings, at the latest when it
+// ends). A file of that shape of another program stays.
+TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
+  TestFolder& folder = ProgramFolder();
+  DWORD killed_id = 0;
+  {
+    auto first = Start(folder);
+    first->WaitMainWindow();
+    killed_id = first->id();
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+  }
+  const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
+  folder.Write(left, "half a list");
+  // As if written before the kill, so that the test holds also when the next run is
+  // given the killed run's id again.
+  std::filesystem::last_write_time(std::filesystem::path(folder.PathOf(left)),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  folder.Write(L"notes.txt.1234-0.tmp", "another program's");
+
+  auto second = Start(folder);
+  second->WaitMainWindow();
+  second->Close();
+  EXPECT_EQ(second->WaitExit(), 0u);
+  EXPECT_FALSE(folder.Read(left).has_value());
+  EXPECT_EQ(folder.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
+  EXPECT_TRUE(folder.Read(L"Sorvano.ini").has_value());
 }
 
 }  // namespace
