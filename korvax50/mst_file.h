@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace korvax {
@@ -24,8 +25,9 @@ class MstFile {
   static MstFile OpenForRead(const std::string& path);
   // Creates or empties a file for writing.
   static MstFile CreateForWrite(const std::string& path);
-  // Creates a new file with a name of its own beside `target` ("<target>.<n>.tmp", never
-  // an existing file) and sets `temp_path` to it.
+  // Creates a new file with a name of its own beside `target` (the writing process's
+  // temporary name, see base/leftover_files.h; never an existing file) and sets
+  // `temp_path` to it.
   static MstFile CreateUniqueBeside(const std::string& target, std::string* temp_path);
 
   bool is_open() const { return handle_ != kNoHandle; }
@@ -52,5 +54,7 @@ bool ReplaceFileWith(const std::string& from, const std::string& to);
 // read-only attribute on Windows), so that it must not be replaced.
 bool IsReadOnlyFile(const std::string& path);
 bool RemoveFile(const std::string& path);
+// The folder that holds `path` ("." for a bare name), as the file system names it.
+std::filesystem::path FolderOfFile(const std::string& path);
 
 }  // namespace korvax

@@ -8,6 +8,8 @@
 
 #include "mst_file.h"
 
+#include "../src/base/leftover_files.h"
+
 namespace korvax {
 
 MstFile::~MstFile() { Close(); }
@@ -42,8 +44,7 @@ MstFile MstFile::CreateForWrite(const std::string& path) {
 
 MstFile MstFile::CreateUniqueBeside(const std::string& target, std::string* temp_path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate =
-        target + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::string candidate = target + leftovers::BesideSuffix(static_cast<std::uint32_t>(::getpid()), attempt);
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       *temp_path = std::move(candidate);
@@ -98,6 +99,11 @@ bool MstFile::Close() {
 
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::filesystem::path FolderOfFile(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -2,6 +2,8 @@
 
 #include "mst_file.h"
 
+#include "../src/base/leftover_files.h"
+
 namespace korvax {
 namespace {
 
@@ -57,8 +59,7 @@ MstFile MstFile::CreateForWrite(const std::string& path) {
 
 MstFile MstFile::CreateUniqueBeside(const std::string& target, std::string* temp_path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target + "." + std::to_string(GetCurrentProcessId()) + "-" +
-                            std::to_string(attempt) + ".tmp";
+    std::string candidate = target + leftovers::BesideSuffix(GetCurrentProcessId(), attempt);
     std::wstring wide = WidePath(candidate);
     if (wide.empty()) break;
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -140,6 +141,11 @@ bool IsReadOnlyFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+std::filesystem::path FolderOfFile(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(WidePath(path)).parent_path();
+  return folder.empty() ? std::filesystem::path(L".") : folder;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "../src/base/file_faults.h"
+#include "../src/base/leftover_files.h"
 
 namespace korvax {
 namespace {
@@ -12,6 +13,8 @@ constexpr size_t kBufferRecords = 4096;
 MstWriter::MstWriter(std::string path) : path_(std::move(path)) {
   // A read-only database is the operator's to keep: it is not replaced.
   read_only_ = IsReadOnlyFile(path_);
+  // What a killed run of ours left beside a database goes before we add our own.
+  leftovers::RemoveLeftoverTempFilesOnce(FolderOfFile(path_));
   if (!read_only_ && !platform::faults::StepFails()) {
     file_ = MstFile::CreateUniqueBeside(path_, &temp_path_);
   }

@@ -12,7 +12,9 @@ namespace app {
 // defaults, and the file is left alone). True when it was read.
 bool TellIfUnreadable(const TKrxIni& settings);
 
-// Saves `settings` when they changed and tells the operator when that failed.
+// Saves `settings` when they changed and tells the operator when that failed (also when
+// the file was left alone because it could not be read): the file, that the changes were
+// not saved, and why.
 void SaveSettings(TKrxIni& settings);
 
 }  // namespace app

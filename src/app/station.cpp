@@ -10,7 +10,6 @@
 #include "app/settings_messages.h"
 #include "app/texts.h"
 #include "korvax50.h"
-#include "tally/dialog/sorva_b.h"
 #include "tally/tally_settings.h"
 #include "targets/target_list.h"
 #include "ui/application.h"
@@ -50,8 +49,7 @@ TStation::TStation(services::Services outside)
   CreateSearchBox();
   ConnectEvents();
   FormCreate();
-  SorvaB = std::make_unique<TSorvaB>(*this);
-  SorvaB->SendLoggerNotice = [this](std::uint32_t code) { SendLoggerNotice(code); };
+  CreateSorvaB();
 }
 
 TStation::~TStation() { FormDestroy(); }
@@ -102,7 +100,7 @@ void TStation::FormShow() {
   Award.AwardKeyword = targets::KeywordOfLine(TargetLines[static_cast<size_t>(dGrid1.Row())]);
   TallySettings = tally::LoadTallySettings(*Settings);
   Award.OverwriteMark = TallySettings.overwrite_mark;
-  SorvaB->Check29.SetChecked(state == 1);
+  SetStartMinimizedChecked(state == 1);
 
   SetWindowFont(app::ReadFont(*Settings, "Font1", app::kDefaultWindowFont));
   ClassifyKeyword(false);
@@ -128,7 +126,7 @@ void TStation::FormShow() {
 void TStation::FormActivate() { Timer2.SetTimerEnabled(true); }
 
 void TStation::FormCloseQuery(bool& can_close) {
-  int state_to_save = SorvaB->Check29.Checked() ? 1 : static_cast<int>(GetWindowState());
+  int state_to_save = StartMinimizedChecked() ? 1 : static_cast<int>(GetWindowState());
   if (!SettleTypedText() || !SettleUnsavedChanges(app::kTextSaveQuestion)) {
     can_close = false;
     return;

@@ -25,6 +25,11 @@
 #include "ui/timer.h"
 
 class TSorvaB;
+// Frees the tally dialog where its class is known (tally/dialog/), so that the main
+// window's own code needs no more than its name.
+struct SorvaBDeleter {
+  void operator()(TSorvaB* dialog) const;
+};
 namespace targets {
 struct LoadedList;
 struct ListRefusal;
@@ -160,6 +165,11 @@ class TStation : public ui::TForm {
   // The tally dialog and the QSO database (tally/dialog/station_tally_commands.cpp).
   void S1Click(ui::Widget* sender);
   void Q1Click(ui::Widget* sender);
+  // Makes the hidden tally dialog, once, as the window is created.
+  void CreateSorvaB();
+  // The tally dialog's "start minimised" box (Check29), which the window's state follows.
+  bool StartMinimizedChecked() const;
+  void SetStartMinimizedChecked(bool checked);
 
   // The spreadsheet export, E2 and N13 (export/station_export.cpp).
   void E2Click(ui::Widget* sender);
@@ -231,7 +241,7 @@ class TStation : public ui::TForm {
 
   // The tally dialog, made hidden with the window and shown by S1Click. Declared last, so
   // that it goes before the state it works on.
-  std::unique_ptr<TSorvaB> SorvaB;
+  std::unique_ptr<TSorvaB, SorvaBDeleter> SorvaB;
 
  private:
   // The smallest client area: the menu, the line above the grid and a few rows.

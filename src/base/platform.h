@@ -58,6 +58,15 @@ Status MoveFileOver(const std::filesystem::path& source, const std::filesystem::
 // Removes a file; a failure is ignored (used to clean up after another failure).
 void RemoveFileQuietly(const std::filesystem::path& path);
 
+// The id of this process, which the names of its temporary files carry.
+std::uint32_t CurrentProcessId();
+
+// Whether the process of id `pid` may be the one that last wrote `path`: false when no
+// process of that id is running (or it has ended), or when the one running started after
+// the file was last written (the id was given to a new process since); true otherwise,
+// and whenever that cannot be told.
+bool ProcessMayHaveWritten(std::uint32_t pid, const std::filesystem::path& path);
+
 // The name of `path` as the C library's fopen takes it (the ANSI code page on Windows),
 // for libraries that open files by narrow name; nothing when the name cannot be said so.
 std::optional<std::string> NarrowFileName(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/leftover_files.h"
 #include "base/platform.h"
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -74,6 +75,7 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
 Status WriteFileAtomic(const std::string& path_cp932, std::string_view bytes) {
   if (path_cp932.empty()) return Status::Error("no file name");
   const std::filesystem::path target = FollowLinks(platform::PathFromCp932(path_cp932));
+  leftovers::RemoveLeftoverTempFilesOnce(target.parent_path());
   std::filesystem::path temp;
   Status status = platform::WriteTempFileBeside(target, bytes, temp);
   if (!status.ok()) return status;

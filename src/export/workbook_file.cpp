@@ -8,11 +8,11 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <random>
 #include <tuple>
 
 #include "base/cp932.h"
 #include "base/file_faults.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "export/cell_types.h"
 #include "export/sheet_writer.h"
@@ -147,9 +147,11 @@ Status TempFolderError(const std::filesystem::path& folder, const std::string& r
 // The library opens files by narrow name, which cannot say every name on Windows: the
 // workbook is made in the temporary folder under a plain name, then copied beside the
 // list whole and moved into place, as every file the program writes.
-std::filesystem::path TemporaryWorkbookName() {
-  std::random_device random;
-  return "sorvano-export-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
+// The name carries this run's id, so that a later run can tell the file of a run that
+// was killed from one still being written; what killed runs left there goes first.
+std::filesystem::path TemporaryWorkbookPath(const std::filesystem::path& folder) {
+  leftovers::RemoveLeftoverTempFilesOnce(folder);
+  return leftovers::NewTempFolderPath(folder, leftovers::kExportWorkbook);
 }
 
 Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::path& path) {
@@ -158,6 +160,7 @@ Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::pat
   Status status = platform::ReadFileBytes(made, bytes, std::numeric_limits<std::uintmax_t>::max());
   platform::RemoveFileQuietly(made);
   if (!status.ok()) return TempFolderError(made.parent_path(), status.message());
+  leftovers::RemoveLeftoverTempFilesOnce(path.parent_path());
   std::filesystem::path beside;
   status = platform::WriteTempFileBeside(path, bytes, beside);
   if (status.ok()) {
@@ -255,7 +258,7 @@ Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<st
   if (folder_error || !std::filesystem::is_directory(folder, folder_error)) {
     return Status::Error(kTextNoTempFolder + (folder.empty() ? folder_error.message() : platform::Cp932FromPath(folder)));
   }
-  const std::filesystem::path made = folder / TemporaryWorkbookName();
+  const std::filesystem::path made = TemporaryWorkbookPath(folder);
   const std::optional<std::string> file_name = platform::NarrowFileName(made);
   const std::optional<std::string> folder_name = platform::NarrowFileName(folder);
   if (!file_name || !folder_name) return TempFolderError(folder, kTextNameNotNarrow);

@@ -2,15 +2,21 @@
 // form of the Shift-JIS names. A file without any write permission bit is treated as
 // read-only and is not replaced, as Windows refuses to replace a read-only file.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "base/file_faults.h"
 #include "base/file_limits.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 
 namespace platform {
@@ -56,6 +62,50 @@ Status WriteAll(int fd, std::string_view bytes) {
 }
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// The system's start, in seconds since 1970 ("btime" of /proc/stat); 0 when unknown.
+long long BootTime() {
+  std::ifstream stat_file("/proc/stat");
+  std::string word;
+  while (stat_file >> word) {
+    if (word == "btime") {
+      long long seconds = 0;
+      stat_file >> seconds;
+      return seconds;
+    }
+  }
+  return 0;
+}
+
+// When process `pid` started, in nanoseconds since 1970, and whether it has ended (a
+// zombie not yet waited for). Nothing when /proc cannot tell.
+struct ProcessStart {
+  long long start_ns = 0;
+  bool ended = false;
+};
+std::optional<ProcessStart> StartOfProcess(std::uint32_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat_file, line)) return std::nullopt;
+  // The command name in parentheses may hold blanks and ')': the fields follow the last ')'.
+  const size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(name_end + 1));
+  std::string state;
+  fields >> state;
+  // Field 22, counted from the process id: the start in clock ticks since the boot.
+  std::string field;
+  for (int n = 4; n <= 21 && fields >> field; ++n) {
+  }
+  unsigned long long ticks = 0;
+  const long long boot = BootTime();
+  const long ticks_per_second = sysconf(_SC_CLK_TCK);
+  if (!(fields >> ticks) || boot == 0 || ticks_per_second <= 0) return std::nullopt;
+  ProcessStart start;
+  start.start_ns = boot * 1000000000LL + static_cast<long long>(ticks * (1000000000ULL / ticks_per_second));
+  start.ended = state == "Z" || state == "X";
+  return start;
+}
 
 }  // namespace
 
@@ -111,7 +161,7 @@ Status WriteTempFileBeside(const std::filesystem::path& target, std::string_view
   // permissions (umask applied) instead of mkstemp's private ones.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = target;
-    candidate += "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    candidate += leftovers::BesideSuffix(CurrentProcessId(), attempt);
     if (faults::StepFails()) return InjectedFault();
     FileDescriptor file(open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.get() < 0) {
@@ -148,6 +198,24 @@ Status MoveFileOver(const std::filesystem::path& source, const std::filesystem::
 }
 
 void RemoveFileQuietly(const std::filesystem::path& path) { unlink(path.c_str()); }
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+bool ProcessMayHaveWritten(std::uint32_t pid, const std::filesystem::path& path) {
+  // Id 0 (and ids beyond pid_t) name no single process: kill() would reach a group.
+  if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX)) return false;
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  const std::optional<ProcessStart> start = StartOfProcess(pid);
+  if (!start) return true;
+  if (start->ended) return false;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return true;
+  const long long written_ns = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+  // The boot time is known to the second only: a process that started within two
+  // seconds of the file's last write may still be its writer.
+  constexpr long long kSlackNs = 2000000000LL;
+  return start->start_ns <= written_ns + kSlackNs;
+}
 
 std::optional<std::string> NarrowFileName(const std::filesystem::path& path) { return path.string(); }
 

@@ -182,8 +182,10 @@ std::string TKrxIni::Text() const {
 Status TKrxIni::SaveIfChanged() {
   if (saved_) return Status::Ok();
   saved_ = true;
-  if (!writable_) return Status::Ok();
   const std::string text = Text();
   if (text == Snapshot) return Status::Ok();
+  // A file that could not be read is never written over; what changed is then lost, and
+  // the caller hears why.
+  if (!writable_) return load_status_;
   return WriteFileAtomic(file_name_, text);
 }

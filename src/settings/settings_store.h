@@ -56,7 +56,9 @@ class TKrxIni {
   // The file text as it would be written now.
   std::string Text() const;
   // Writes the file when Text() differs from what was read. Runs once: later calls and
-  // the destructor do nothing and succeed. On failure the old file stays as it was.
+  // the destructor do nothing and succeed. On failure the old file stays as it was. A
+  // store whose file could not be read reports LoadStatus() when its text changed (the
+  // changes are not written); a store made ReadOnly, or without a file name, succeeds.
   Status SaveIfChanged();
 
  private:

@@ -3,6 +3,8 @@
 // "-Inst" registration in the logging program's settings file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -217,10 +219,12 @@ TEST_F(StartupTest, InstSwitchRegistersTheProgramAsALoggerTool) {
     if (inst_case.before) folder.Write(L"Korvaxw.ini", *inst_case.before);
     const auto written_before = folder.LastWriteTime(L"Korvaxw.ini");
 
-    // The help page is missing from the folder, so opening it fails with this message.
+    // The help page is beside the program, but plain Wine has no browser to show it:
+    // the message names the file and its folder.
     auto app = Start(folder, {L"-Inst"});
     const MessageBoxView box = app->WaitMessageBox();
-    ExpectBox(box, "インターネットに接続できません");
+    ExpectBox(box, "次のファイルを開けません。開くプログラムがないか、起動できませんでした。\r\r"
+                   "ファイル名：sorvano.html\rフォルダ：" + e2e::WideToUtf8(folder.PathOf(L"")));
     box.Press(IDOK);
     EXPECT_EQ(app->WaitExit(), 0u);
     EXPECT_FALSE(app->SawMainWindow());
@@ -282,6 +286,64 @@ TEST_F(StartupTest, OtherSpellingsOfTheSwitchAreListFileNames) {
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
   }
+}
+
+// The settings are written when the program ends. A settings file that cannot be
+// written (read-only here) is named in a message before the program ends; the file stays
+// as it was.
+TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsToldAtTheEnd) {
+  TestFolder& folder = ProgramFolder();
+  const std::string before = "[Main]\r\nPos=20,20,700,500\r\n\r\n";
+  folder.Write(L"Sorvano.ini", before);
+  ASSERT_TRUE(SetFileAttributesW(folder.PathOf(L"Sorvano.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+
+  auto app = Start(folder);
+  app->WaitMainWindow();
+  app->Close();
+  const MessageBoxView box = app->WaitMessageBox();
+  const std::string head = "次のファイルが書き込めません！ ファイル属性を確認してください\r\r" +
+                           e2e::WideToUtf8(folder.PathOf(L"Sorvano.ini")) +
+                           "\r\r今回の変更はこのファイルに保存されませんでした。\r理由：";
+  EXPECT_EQ(box.Text().substr(0, head.size()), head);
+  EXPECT_GT(box.Text().size(), head.size()) << "no reason given";
+  EXPECT_EQ(box.Caption(), kAppTitle);
+  box.Press(IDOK);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(folder.Read(L"Sorvano.ini").value_or(""), before);
+  SetFileAttributesW(folder.PathOf(L"Sorvano.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A run that is killed in the middle of a write leaves its temporary file beside the
+// list; the next run removes it when it writes there (its settings, at the latest when it
+// ends). A file of that shape of another program stays.
+TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
+  TestFolder& folder = ProgramFolder();
+  DWORD killed_id = 0;
+  {
+    auto first = Start(folder);
+    first->WaitMainWindow();
+    killed_id = first->id();
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+  }
+  const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
+  folder.Write(left, "half a list");
+  // As if written before the kill, so that the test holds also when the next run is
+  // given the killed run's id again.
+  std::filesystem::last_write_time(std::filesystem::path(folder.PathOf(left)),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  folder.Write(L"notes.txt.1234-0.tmp", "another program's");
+
+  auto second = Start(folder);
+  second->WaitMainWindow();
+  second->Close();
+  EXPECT_EQ(second->WaitExit(), 0u);
+  EXPECT_FALSE(folder.Read(left).has_value());
+  EXPECT_EQ(folder.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
+  EXPECT_TRUE(folder.Read(L"Sorvano.ini").has_value());
 }
 
 }  // namespace

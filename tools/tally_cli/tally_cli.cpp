@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "base/file_error.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "base/text_file.h"
 #include "export/export_rows.h"
@@ -29,12 +29,14 @@ class TempFile {
  public:
   // ok() is false when there is no usable temporary folder (TMPDIR names a missing
   // folder or a file).
-  explicit TempFile(const std::string& extension) {
+  // The name carries this run's id, so that a later run can tell the file of a run that
+  // was killed from one still in use, and removes the former.
+  explicit TempFile(const leftovers::TempFolderKind& kind) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     if (error || !std::filesystem::is_directory(folder, error)) return;
-    std::random_device random;
-    path_ = folder / ("sorvano-tally-" + std::to_string(random()) + extension);
+    leftovers::RemoveLeftoverTempFilesOnce(folder);
+    path_ = leftovers::NewTempFolderPath(folder, kind);
   }
   bool ok() const { return !path_.empty(); }
   ~TempFile() {
@@ -182,7 +184,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   tally::TallyOptions options = MakeOptions(*command, settings, list, lines);
 
   // An ADIF log goes through the import tool into a temporary database first.
-  TempFile converted(".mst");
+  TempFile converted(leftovers::kTallyDatabase);
   std::string database = options.database_path;
   if (EndsWithIgnoreCase(database, ".adi") || EndsWithIgnoreCase(database, ".adif")) {
     if (!converted.ok()) {

@@ -1,9 +1,21 @@
-// The main window's commands around the tally dialog: showing it (menu S1 and a double
-// click on the status bar) and choosing the QSO database (menu Q1).
+// The main window's side of the tally dialog: making and freeing it, its "start
+// minimised" box, showing it (menu S1 and a double click on the status bar) and choosing
+// the QSO database (menu Q1).
 #include "app/station.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
 #include "tally/tally_settings.h"
+
+void SorvaBDeleter::operator()(TSorvaB* dialog) const { delete dialog; }
+
+void TStation::CreateSorvaB() {
+  SorvaB.reset(new TSorvaB(*this));
+  SorvaB->SendLoggerNotice = [this](std::uint32_t code) { SendLoggerNotice(code); };
+}
+
+bool TStation::StartMinimizedChecked() const { return SorvaB->Check29.Checked(); }
+
+void TStation::SetStartMinimizedChecked(bool checked) { SorvaB->Check29.SetChecked(checked); }
 
 void TStation::S1Click(ui::Widget*) {
   TSorvaB& dialog = *SorvaB;

@@ -7,6 +7,7 @@
 
 #include "base/file_faults.h"
 #include "base/file_limits.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 
 namespace platform {
@@ -116,8 +117,8 @@ Status WriteTempFileBeside(const std::filesystem::path& target, std::string_view
                            std::filesystem::path& temp_path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = target;
-    candidate += L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) +
-                 L".tmp";
+    const std::string suffix = leftovers::BesideSuffix(GetCurrentProcessId(), attempt);
+    candidate += std::wstring(suffix.begin(), suffix.end());
     if (faults::StepFails()) return InjectedFault();
     FileHandle file(CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -168,6 +169,31 @@ Status MoveFileOver(const std::filesystem::path& source, const std::filesystem::
 }
 
 void RemoveFileQuietly(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessMayHaveWritten(std::uint32_t pid, const std::filesystem::path& path) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) {
+    // No such process; any other refusal (another user's process) leaves the doubt.
+    return GetLastError() != ERROR_INVALID_PARAMETER;
+  }
+  // A process that has ended but is still held open by someone keeps its id meanwhile.
+  DWORD exit_code = STILL_ACTIVE;
+  const bool ended = GetExitCodeProcess(process, &exit_code) && exit_code != STILL_ACTIVE;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const bool timed = GetProcessTimes(process, &created, &exited, &kernel, &user) != FALSE;
+  CloseHandle(process);
+  if (ended) return false;
+  WIN32_FILE_ATTRIBUTE_DATA file{};
+  if (!timed || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &file)) return true;
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  // Two seconds for file systems that keep coarse times (FAT: two seconds).
+  constexpr unsigned long long kSlack = 2ULL * 10000000ULL;
+  return ticks(created) <= ticks(file.ftLastWriteTime) + kSlack;
+}
 
 std::optional<std::string> NarrowFileName(const std::filesystem::path& path) {
   const std::wstring& wide = path.native();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+
+#include "base/leftover_files.h"
+#include "base/platform.h"
 
 #include "support/temp_folder.h"
 
@@ -89,6 +93,21 @@ TEST(TextFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (Lines{"read_only.ini", "sub"}));
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "sub"));
+}
+
+// A run killed in the middle of a write left its temporary file; the next write in that
+// folder removes it (this process stands for the ended run: it has the id the name
+// carries, and started after the file was written).
+TEST(TextFile, AWriteRemovesWhatAKilledRunLeftBeside) {
+  TempFolder folder;
+  const std::string left = "list.scsv" + leftovers::BesideSuffix(platform::CurrentProcessId(), 3);
+  folder.WriteBytes(left, "half a list");
+  std::filesystem::last_write_time(folder.path() / left,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+  ASSERT_TRUE(WriteFileAtomic(folder.Name("Sorvano.ini"), "[Main]\r\n").ok());
+
+  EXPECT_EQ(folder.Entries(), Lines{"Sorvano.ini"});
 }
 
 TEST(TextFile, ReadingAMissingFileOrAFolderFails) {

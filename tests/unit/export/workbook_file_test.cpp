@@ -4,12 +4,17 @@
 // nothing behind and names the folder where it happened.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "base/file_faults.h"
 #include "base/platform.h"
@@ -173,6 +178,48 @@ TEST(WorkbookFileTest, ARowNoSheetCanHoldIsRefusedBeforeAnythingIsWritten) {
     EXPECT_NE(written.message().find(std::to_string(c.row + 1) + " \x8ds\x96\xda"), std::string::npos);
     EXPECT_TRUE(folder.Entries().empty());
   }
+}
+
+// Points the system's temporary folder at `folder` while it lives.
+class TemporaryFolderAt {
+ public:
+  explicit TemporaryFolderAt(const std::filesystem::path& folder) { Set(folder.native()); }
+  ~TemporaryFolderAt() { Set({}); }
+
+ private:
+  static void Set(const std::filesystem::path::string_type& value) {
+#ifdef _WIN32
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+#else
+    if (value.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", value.c_str(), 1);
+    }
+#endif
+  }
+};
+
+// Workbooks that killed runs left in the temporary folder, and their copies beside the
+// list, go with the next export (this process stands for the ended run: it has the id the
+// names carry, and started after the files were written). Other files stay.
+TEST(WorkbookFileTest, AnExportRemovesWhatKilledRunsLeft) {
+  TempFolder temp;
+  TempFolder lists;
+  const std::string pid = std::to_string(platform::CurrentProcessId());
+  const std::filesystem::path left[] = {temp.path() / ("sorvano-export-" + pid + "-12.xlsx"),
+                                        lists.path() / ("list_20260101.xlsx.sorvano-" + pid + "-0.tmp")};
+  for (const auto& path : left) {
+    PutBytes(path, "half a workbook");
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  temp.WriteBytes("sorvano-export-bench-1", "not a leftover");
+  {
+    TemporaryFolderAt redirected(temp.path());
+    ASSERT_TRUE(spreadsheet::WriteWorkbookFile(lists.path() / "list_20260101.xlsx", {"No", "1"}).ok());
+  }
+  EXPECT_EQ(temp.Entries(), std::vector<std::string>{"sorvano-export-bench-1"});
+  EXPECT_EQ(lists.Entries(), std::vector<std::string>{"list_20260101.xlsx"});
 }
 
 TEST(WorkbookFileTest, AFolderThatIsNotThereIsAnError) {

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <korvax50.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "base/leftover_files.h"
+#include "base/platform.h"
 
 #include "krx_results.h"
 #include "mst_format.h"
@@ -143,6 +149,26 @@ TEST(CorruptFile, TheLastOfTheMostRecordsReadWithoutOverflow) {
   }
 }
 #endif
+
+// What a killed run of ours left beside the database goes (this process stands for the
+// ended run: it has the id the name carries, and started after the file was written);
+// a file of a similar name of another program stays.
+TEST(CorruptFile, TheWriterRemovesWhatAKilledRunLeft) {
+  TempFolder folder;
+  const std::string left = "log.mst" + leftovers::BesideSuffix(platform::CurrentProcessId(), 0);
+  folder.WriteBytes(left, "half a database");
+  std::filesystem::last_write_time(folder.path() / left,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  folder.WriteBytes("log.mst.1234-0.tmp", "not ours");
+  {
+    korvax::MstWriter writer(folder.Name("log.mst"));
+    writer.Append({.call = "JA1ZZA"});
+    ASSERT_TRUE(writer.Finish());
+  }
+  std::vector<std::string> entries = folder.Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"log.mst", "log.mst.1234-0.tmp"}));
+}
 
 TEST(CorruptFile, TheWriterKeepsAFileOfItsTemporaryNameAndAReadOnlyTarget) {
   TempFolder folder;

@@ -234,7 +234,8 @@ TEST_F(SettingsStore, AFileHoldingNulIsNotOpenedAndNotTouched) {
     EXPECT_EQ(settings.LoadStatus().message(),
               "\xcc\xa7\xb2\xd9 " + file_ + " \x82\xcd\x8a" "J\x82\xaf\x82\xdc\x82\xb9\x82\xf1");
     settings.WriteString("Main", "Pos", "2");
-    EXPECT_TRUE(settings.SaveIfChanged().ok());  // nothing is written over it
+    // Nothing is written over it, and the change that is lost is not called a success.
+    EXPECT_EQ(settings.SaveIfChanged().message(), settings.LoadStatus().message());
   }
   EXPECT_EQ(FileText(), binary);
   EXPECT_FALSE(Rewritten());
