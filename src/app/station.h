@@ -23,6 +23,7 @@
 #include "ui/menu.h"
 #include "ui/timer.h"
 
+class TAbForm;
 class TSorvaB;
 namespace targets {
 struct LoadedList;
@@ -311,4 +312,6 @@ class TStation : public ui::TForm {
   // What the last recovery copy held (a hash of the lines), so that an unchanged list is
   // not written again.
   std::uint64_t recovery_hash_ = 0;
+  // The about dialog while it is shown: the program's close waits for its work.
+  TAbForm* about_form_ = nullptr;
 };
