@@ -14,6 +14,7 @@
 #include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+#include "update/body_decoder.h"
 #include "update/http_url.h"
 #include "update/update_texts.h"
 #include "update/web_pages.h"
@@ -27,6 +28,7 @@ constexpr DWORD_PTR kRequestContext = 2;
 constexpr DWORD kSliceMs = 50;
 constexpr DWORD kSendLimitMs = 120000;
 constexpr DWORD kReadChunk = 2047;
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
 class WinInetHttpDown;
 
@@ -213,9 +215,6 @@ class WinInetHttpDown : public update::THTTPDown {
         connection.get(), verb, parts->object_name.empty() ? nullptr : parts->object_name.c_str(),
         nullptr, nullptr, nullptr, parts->request_flags, kRequestContext);
     if (const int failed = Obtain(opened, request, request_event_)) return failed;
-    // Servers that always compress get their gzip or deflate body unpacked.
-    BOOL decoding = TRUE;
-    InternetSetOptionA(request.get(), INTERNET_OPTION_HTTP_DECODING, &decoding, sizeof decoding);
 
     void* data = body != nullptr ? const_cast<char*>(body->data()) : nullptr;
     const DWORD data_size = body != nullptr ? static_cast<DWORD>(body->size()) : 0;
@@ -233,9 +232,11 @@ class WinInetHttpDown : public update::THTTPDown {
       return *finish;
     }
 
-    // A body sent compressed is longer than its Content-Length once unpacked; the
-    // unpacking itself finds a cut stream then.
-    const bool encoded = !HeaderText(request.get(), HTTP_QUERY_CONTENT_ENCODING).empty();
+    // A server that compresses whatever it was asked gets its body unpacked here (WinInet
+    // is left to give the bytes as they came, so that Content-Length still counts them).
+    const update::BodyCoding coding = update::CodingOf(HeaderText(request.get(), HTTP_QUERY_CONTENT_ENCODING));
+    if (coding == update::BodyCoding::kUnknown) return update::kFetchFailed;
+    update::BodyDecoder decoder(coding);
     std::optional<PartFile> file;
     bool check_length = false;
     if (ToFile) {
@@ -248,8 +249,8 @@ class WinInetHttpDown : public update::THTTPDown {
       const bool chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
                            std::string::npos;
       if (!has_length && !chunked) return update::kFetchFailed;
-      check_length = has_length && !encoded;
-      ContentLength = check_length ? length : 0;
+      check_length = has_length;
+      ContentLength = has_length ? length : 0;
       file.emplace(Text);
       if (!file->Create()) {
         ReportCannotWrite();
@@ -260,8 +261,10 @@ class WinInetHttpDown : public update::THTTPDown {
       Charset = update::CharsetOf(HeaderText(request.get(), HTTP_QUERY_CONTENT_TYPE));
     }
 
-    const int read = ReadBody(request.get(), file ? &*file : nullptr);
-    if (read != update::kFetchOk || !file) return read;
+    const int read = ReadBody(request.get(), file ? &*file : nullptr, decoder);
+    if (read != update::kFetchOk) return read;
+    if (!decoder.Finished()) return update::kFetchFailed;  // a compressed body cut short
+    if (!file) return update::kFetchOk;
     if (check_length && update::ResultForFileBody(ContentLength, written_) != update::kFetchOk) {
       return update::kFetchFailed;
     }
@@ -317,8 +320,11 @@ class WinInetHttpDown : public update::THTTPDown {
     read_ = std::make_unique<ReadSlot>();
   }
 
-  int ReadBody(HINTERNET request, PartFile* file) {
+  // The body, unpacked by `decoder`, into the file or Text; written_ counts the bytes as
+  // they came (what Content-Length and the progress count).
+  int ReadBody(HINTERNET request, PartFile* file, update::BodyDecoder& decoder) {
     written_ = 0;
+    std::string unpacked;
     while (!end_of_data_) {
       ProcessMessages();
       if (cancel_requested_) return update::kFetchCancelled;
@@ -342,14 +348,19 @@ class WinInetHttpDown : public update::THTTPDown {
         end_of_data_ = true;
         break;
       }
+      const std::string_view chunk(slot.bytes, count);
+      written_ += count;
+      unpacked.clear();
       if (file != nullptr) {
-        if (!file->Write(slot.bytes, count)) return update::kFetchFailed;
-        written_ += count;
+        if (decoder.Feed(chunk, unpacked, kNoLimit) != update::FeedResult::kOk) return update::kFetchFailed;
+        if (!file->Write(unpacked.data(), static_cast<DWORD>(unpacked.size()))) return update::kFetchFailed;
         if (OnProgress) OnProgress(static_cast<long long>(written_), ContentLength);
       } else {
-        const std::string_view chunk(slot.bytes, count);
-        if (Text.size() + chunk.size() > MaxTextBytes) return update::kFetchTooLarge;
-        update::AppendChunkText(Text, chunk);
+        const std::size_t room = MaxTextBytes - std::min(MaxTextBytes, Text.size());
+        const update::FeedResult fed = decoder.Feed(chunk, unpacked, room);
+        if (fed == update::FeedResult::kTooLarge) return update::kFetchTooLarge;
+        if (fed != update::FeedResult::kOk) return update::kFetchFailed;
+        update::AppendChunkText(Text, unpacked);
       }
     }
     return update::kFetchOk;
