@@ -20,6 +20,7 @@ constexpr std::size_t kLinkWindow = 32;
 constexpr std::size_t kMaxNameBytes = 16;
 // A page declares its charset in its head, near the top.
 constexpr std::size_t kMetaSearchBytes = 4096;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string Format(const char* format, std::string_view value) {
   const std::string text(value);
@@ -133,13 +134,17 @@ bool LooksLikeUtf8(std::string_view text) {
 
 }  // namespace
 
-std::string PageAsCp932(std::string_view bytes, std::string_view charset) {
-  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kBom)) return platform::Utf8ToCp932(bytes.substr(kBom.size()));
+bool PageIsUtf8(std::string_view bytes, std::string_view charset) {
+  if (bytes.starts_with(kUtf8Bom)) return true;
   std::string declared = AsciiLower(charset);
   if (declared.empty()) declared = MetaCharset(bytes);
-  if (IsUtf8Name(declared) || (declared.empty() && LooksLikeUtf8(bytes))) return platform::Utf8ToCp932(bytes);
-  return std::string(bytes);
+  return IsUtf8Name(declared) || (declared.empty() && LooksLikeUtf8(bytes));
+}
+
+std::string PageAsCp932(std::string_view bytes, std::string_view charset) {
+  if (!PageIsUtf8(bytes, charset)) return std::string(bytes);
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  return platform::Utf8ToCp932(bytes);
 }
 
 std::string NormalizeLineBreaks(std::string_view text) {

@@ -15,6 +15,8 @@ namespace update {
 // it when the answer named none, and an undeclared one whose bytes are well-formed UTF-8
 // beyond ASCII. Everything else is taken as Shift-JIS.
 std::string PageAsCp932(std::string_view bytes, std::string_view charset);
+// Whether PageAsCp932 takes the page for UTF-8.
+bool PageIsUtf8(std::string_view bytes, std::string_view charset);
 
 // Every line break (CR, LF or CR LF) made CR LF.
 std::string NormalizeLineBreaks(std::string_view text);

@@ -220,7 +220,9 @@ class WinInetHttpDown : public update::THTTPDown {
     const DWORD data_size = body != nullptr ? static_cast<DWORD>(body->size()) : 0;
     if (!HttpSendRequestA(request.get(), nullptr, 0, data, data_size)) {
       if (GetLastError() != ERROR_IO_PENDING) return update::kFetchFailed;
-      if (WaitSliced(complete_event_, kSendLimitMs) == Wait::kCancelled) return update::kFetchCancelled;
+      // A server that says nothing for the read timeout ends the transfer here too.
+      const Wait wait = WaitSliced(complete_event_, std::min<DWORD>(kSendLimitMs, ReadTimeoutMs));
+      if (wait != Wait::kSignalled) return ResultOf(wait);
     }
 
     DWORD status = 0;

@@ -276,14 +276,16 @@ TEST_F(UpdateTest, ATricklingPageIsStoppedByClosingTheDialog) {
 }
 
 TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
-  // A download that goes silent after 4 000 of 10 240 bytes ends after the read timeout
-  // (2 s here); a version page that never ends, at its limit.
+  // A server that never answers and a download that goes silent after 4 000 of 10 240
+  // bytes end after the read timeout (2 s here); a version page that never ends, at its
+  // limit.
   struct Case {
     const char* server_case;
     bool download;
     const std::string& message;
   };
   const Case cases[] = {
+      {"mute", false, kTimedOut2s},
       {"silent", true, kTimedOut2s},
       {"endless", false, kPageTooLarge},
   };

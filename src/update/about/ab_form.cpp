@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 #include "update/http_url.h"
@@ -187,6 +188,7 @@ void TAbForm::Check() {
     }
     return;
   }
+  page_is_utf8_ = update::PageIsUtf8(Down->Text, Down->Charset);
   PageText = update::NormalizeLineBreaks(update::PageAsCp932(Down->Text, Down->Charset));
   const std::optional<std::size_t> start = update::FindBuildStart(PageText);
   if (!start) {
@@ -223,7 +225,9 @@ void TAbForm::Download() {
     Down->ToFile = true;
     Down->Text = local_path;
   }
-  const int result = Transfer(update::DownloadUrl(page_url_, PageText), Phase::kDownloading);
+  // The link as the page wrote it: a UTF-8 page names its file in UTF-8.
+  const std::string link_as_sent = page_is_utf8_ ? platform::Cp932ToUtf8(PageText) : PageText;
+  const int result = Transfer(update::DownloadUrl(page_url_, link_as_sent), Phase::kDownloading);
   Prog1.SetPosition(Prog1.Max());
   if (result > 0) {
     if (!ReportSpecialFailure(result, update::kUserAgent)) {

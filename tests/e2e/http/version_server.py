@@ -108,6 +108,9 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(bytes([byte]))
                 self.wfile.flush()
                 time.sleep(3)
+        elif case == "mute":
+            # Takes the request and never answers.
+            time.sleep(600)
         elif case == "silent" and installer:
             # 4 000 of the 10 240 bytes, then nothing for ten minutes.
             self.send_raw("HTTP/1.0 200 OK\nContent-Length: %d\n\n" % len(INSTALLER), INSTALLER[:4000])

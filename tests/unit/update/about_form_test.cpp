@@ -434,7 +434,8 @@ TEST_F(AboutFormTest, AUtf8PageIsReadAsText) {
   backend().folder_dialog_answers.push_back(download_folder_ + "/");
   backend().message_box_answers = {ui::kIdNo};
   CheckThenDownload(page, {update::kFetchOk, "MZ", nullptr});
-  EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/\x90V\x94\xc5.exe");
+  // Fetched under the name the page wrote, saved under its Shift-JIS name.
+  EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/\xe6\x96\xb0\xe7\x89\x88.exe");
   EXPECT_EQ(http_.requests.back().text, download_folder_ + "/\x90V\x94\xc5.exe");
 }
 
