@@ -14,6 +14,7 @@
 #include "targets/target_list.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+#include "update/about/ab_form.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ void TStation::FormShow() {
 void TStation::FormActivate() { Timer2.SetTimerEnabled(true); }
 
 void TStation::FormCloseQuery(bool& can_close) {
+  if (about_form_ != nullptr && !about_form_->ProgramMayClose()) {
+    can_close = false;
+    return;
+  }
   int state_to_save = StartMinimizedChecked() ? 1 : static_cast<int>(GetWindowState());
   if (!SettleTypedText() || !SettleUnsavedChanges(app::kTextSaveQuestion)) {
     can_close = false;

@@ -24,6 +24,7 @@
 #include "ui/menu.h"
 #include "ui/timer.h"
 
+class TAbForm;
 class TSorvaB;
 // Frees the tally dialog where its class is known (tally/dialog/), so that the main
 // window's own code needs no more than its name.
@@ -326,4 +327,6 @@ class TStation : public ui::TForm {
   // What the last recovery copy held (a hash of the lines), so that an unchanged list is
   // not written again.
   std::uint64_t recovery_hash_ = 0;
+  // The about dialog while it is shown: the program's close waits for its work.
+  TAbForm* about_form_ = nullptr;
 };

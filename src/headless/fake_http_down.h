@@ -21,7 +21,7 @@ namespace headless {
 struct FakeHttpAnswer {
   int result = update::kFetchOk;
   std::string body;
-  // Runs while the transfer "runs" (Busy is set): a test clicks here.
+  // Runs while the transfer "runs" (Busy is set): a test clicks, closes or throws here.
   std::function<void()> during;
 };
 
@@ -29,12 +29,15 @@ struct FakeHttpRequest {
   std::string url;
   bool to_file = false;
   std::string text;  // the file path in file mode
+  unsigned read_timeout_ms = 0;
+  std::size_t max_text_bytes = 0;
 };
 
 struct FakeHttpScript {
   std::deque<FakeHttpAnswer> answers;  // an empty queue answers kFetchFailed
   std::vector<FakeHttpRequest> requests;
   int slot = -1;
+  std::string charset;  // memory mode: the charset that every answer's Content-Type names
 };
 
 class FakeHttpDown : public update::THTTPDown {
@@ -43,16 +46,20 @@ class FakeHttpDown : public update::THTTPDown {
 
   int Fetch(std::string_view url, const std::string*) override {
     if (busy_) return update::kFetchFailed;
-    script_.requests.push_back({std::string(url), ToFile, Text});
+    script_.requests.push_back({std::string(url), ToFile, Text, ReadTimeoutMs, MaxTextBytes});
     if (script_.answers.empty()) return update::kFetchFailed;
     FakeHttpAnswer answer = script_.answers.front();
     script_.answers.pop_front();
-    busy_ = true;
-    if (answer.during) answer.during();
-    busy_ = false;
+    {
+      BusyScope scope(*this);
+      if (answer.during) answer.during();
+      if (cancel_requested_) return update::kFetchCancelled;
+    }
     if (answer.result != update::kFetchOk) return answer.result;
     if (!ToFile) {
+      if (answer.body.size() > MaxTextBytes) return update::kFetchTooLarge;
       Text = answer.body;
+      Charset = script_.charset;
       return update::kFetchOk;
     }
     ContentLength = static_cast<std::uint32_t>(answer.body.size());

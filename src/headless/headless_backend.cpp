@@ -103,6 +103,7 @@ void HeadlessBackend::SetTimer(WidgetId timer, unsigned interval_ms, bool enable
 
 int HeadlessBackend::ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
   message_boxes.push_back({std::string(text), std::string(caption), flags});
+  if (auto hook = on_message_box) hook();  // a copy: the hook may replace itself
   if (!message_box_answers.empty()) {
     int answer = message_box_answers.front();
     message_box_answers.pop_front();

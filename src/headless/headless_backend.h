@@ -66,6 +66,8 @@ class HeadlessBackend : public ui::Backend {
   // What the test inspects and arranges.
   std::vector<MessageBoxCall> message_boxes;
   std::deque<int> message_box_answers;  // when empty, a box answers its first button
+  // Runs while a box is up, before it is answered (the box is the last one recorded).
+  std::function<void()> on_message_box;
   std::vector<std::string> shell_opens;
   bool shell_open_succeeds = true;
   int beeps = 0;

@@ -4,6 +4,8 @@
 // real one; tests use a fake. The about dialog owns one for as long as it is shown.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,15 @@ class THTTPDown {
   // File mode: bytes so far and the total, after every chunk written.
   std::function<void(long long bytes, long long total)> OnProgress;
   bool ToFile = false;
+  // A transfer ends with kFetchTimedOut when no byte of the answer arrives for this long.
+  unsigned ReadTimeoutMs = kDefaultReadTimeoutMs;
+  // Memory mode: a longer body ends the transfer with kFetchTooLarge.
+  std::size_t MaxTextBytes = kDefaultMaxTextBytes;
+  // Memory mode: the charset that the answer's Content-Type names (lower case), if any.
+  std::string Charset;
+
+  static constexpr unsigned kDefaultReadTimeoutMs = 30000;
+  static constexpr std::size_t kDefaultMaxTextBytes = 1u << 20;
 
   // Empties the fields before a transfer is set up; never called while one runs.
   void Clear() {
@@ -32,6 +43,7 @@ class THTTPDown {
     ContentLength = 0;
     ToFile = false;
     OnProgress = nullptr;
+    Charset.clear();
   }
 
   // GET (or POST with `body`) of `url`; a result of http_url.h. A running transfer on
@@ -41,8 +53,34 @@ class THTTPDown {
 
   bool Busy() const { return busy_; }
 
+  // Asks the running transfer to stop: it ends soon with kFetchCancelled and leaves no
+  // file. Called from a window message that the transfer services; nothing when idle.
+  void Cancel() {
+    if (busy_) cancel_requested_ = true;
+  }
+
  protected:
+  // Marks the object busy for one transfer, and idle again on every way out of it,
+  // an exception included.
+  class BusyScope {
+   public:
+    explicit BusyScope(THTTPDown& down) : down_(down) {
+      down_.busy_ = true;
+      down_.cancel_requested_ = false;
+    }
+    ~BusyScope() {
+      down_.busy_ = false;
+      down_.cancel_requested_ = false;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    THTTPDown& down_;
+  };
+
   bool busy_ = false;
+  std::atomic<bool> cancel_requested_{false};
 };
 
 // Makes the client of a slot (0 or 1; the about dialog uses 1).

@@ -51,6 +51,23 @@ void AppendChunkText(std::string& text, std::string_view chunk) {
   text.append(chunk.substr(0, chunk.find('\0')));
 }
 
+std::string CharsetOf(std::string_view content_type) {
+  std::string lower(content_type);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const std::size_t key = lower.find("charset=");
+  if (key == std::string::npos) return {};
+  std::size_t start = key + 8;
+  while (start < lower.size() && (lower[start] == '"' || lower[start] == '\'' || lower[start] == ' ')) ++start;
+  std::size_t end = start;
+  while (end < lower.size() && lower[end] != '"' && lower[end] != '\'' && lower[end] != ';' && lower[end] != ' ' &&
+         lower[end] != ',') {
+    ++end;
+  }
+  return lower.substr(start, end - start);
+}
+
 int ResultForFileBody(std::uint64_t content_length, std::uint64_t bytes_written) {
   return bytes_written == content_length ? kFetchOk : kFetchFailed;
 }

@@ -15,6 +15,9 @@ inline constexpr int kFetchOk = 0;
 inline constexpr int kFetchFailed = 1;         // busy, no connection, bad status, short body, ...
 inline constexpr int kFetchUnauthorized = 2;   // status 401
 inline constexpr int kFetchCannotCreate = 3;   // file mode: the target file cannot be made
+inline constexpr int kFetchTimedOut = 4;       // no byte arrived within the read timeout
+inline constexpr int kFetchTooLarge = 5;       // memory mode: the body passed its limit
+inline constexpr int kFetchCancelled = 6;      // Cancel was called
 
 // INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, plus INTERNET_FLAG_SECURE.
 inline constexpr std::uint32_t kRequestFlagsPlain = 0x84000000u;
@@ -39,6 +42,10 @@ std::optional<int> ResultForStatus(std::optional<std::uint32_t> status);
 
 // Memory mode: appends the chunk up to its first NUL byte.
 void AppendChunkText(std::string& text, std::string_view chunk);
+
+// The charset named in a Content-Type value ("text/html; charset=UTF-8" gives "utf-8"),
+// in lower case without quotes; empty when it names none.
+std::string CharsetOf(std::string_view content_type);
 
 // File mode: the body is complete only when every byte that Content-Length announced
 // has arrived.

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "base/cp932.h"
+#include "base/platform.h"
+#include "base/sjis_text.h"
 #include "update/update_texts.h"
 
 namespace update {
@@ -16,6 +18,9 @@ constexpr std::size_t kFirstMarkerOffset = 99;
 constexpr std::size_t kBuildLength = 10;
 constexpr std::size_t kLinkWindow = 32;
 constexpr std::size_t kMaxNameBytes = 16;
+// A page declares its charset in its head, near the top.
+constexpr std::size_t kMetaSearchBytes = 4096;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string Format(const char* format, std::string_view value) {
   const std::string text(value);
@@ -69,6 +74,79 @@ bool IsPlainFileName(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return out;
+}
+
+bool IsUtf8Name(std::string_view charset) { return charset == "utf-8" || charset == "utf8"; }
+
+// The charset that a <meta> of the page's head declares, in lower case; empty for none.
+std::string MetaCharset(std::string_view page) {
+  const std::string head = AsciiLower(page.substr(0, kMetaSearchBytes));
+  for (std::size_t meta = head.find("<meta"); meta != std::string::npos; meta = head.find("<meta", meta + 5)) {
+    const std::size_t end = head.find('>', meta);
+    const std::string_view tag = std::string_view(head).substr(meta, end == std::string::npos ? end : end - meta);
+    const std::size_t key = tag.find("charset");
+    if (key == std::string_view::npos) continue;
+    std::size_t start = key + 7;
+    while (start < tag.size() && (tag[start] == ' ' || tag[start] == '=' || tag[start] == '"' || tag[start] == '\'')) {
+      ++start;
+    }
+    std::size_t stop = start;
+    while (stop < tag.size() && std::string_view(" \"';/>").find(tag[stop]) == std::string_view::npos) ++stop;
+    return std::string(tag.substr(start, stop - start));
+  }
+  return {};
+}
+
+// Well-formed UTF-8 with at least one character beyond ASCII: Shift-JIS text is
+// almost never that.
+bool LooksLikeUtf8(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    std::size_t extra = 0;
+    if (byte < 0x80) {
+      ++pos;
+      continue;
+    } else if (byte >= 0xC2 && byte <= 0xDF) {
+      extra = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      extra = 2;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      extra = 3;
+    } else {
+      return false;
+    }
+    if (pos + extra >= text.size()) return false;
+    for (std::size_t next = 1; next <= extra; ++next) {
+      if ((static_cast<unsigned char>(text[pos + next]) & 0xC0) != 0x80) return false;
+    }
+    beyond_ascii = true;
+    pos += extra + 1;
+  }
+  return beyond_ascii;
+}
+
+}  // namespace
+
+bool PageIsUtf8(std::string_view bytes, std::string_view charset) {
+  if (bytes.starts_with(kUtf8Bom)) return true;
+  std::string declared = AsciiLower(charset);
+  if (declared.empty()) declared = MetaCharset(bytes);
+  return IsUtf8Name(declared) || (declared.empty() && LooksLikeUtf8(bytes));
+}
+
+std::string PageAsCp932(std::string_view bytes, std::string_view charset) {
+  if (!PageIsUtf8(bytes, charset)) return std::string(bytes);
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  return platform::Utf8ToCp932(bytes);
+}
+
 std::string NormalizeLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 32);
@@ -113,7 +191,8 @@ std::optional<std::string> FindLinkTarget(std::string_view page) {
 std::optional<std::string> DownloadFileName(std::string_view link_target) {
   const std::size_t slash = link_target.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  const std::string_view name = link_target.substr(slash + 1, kMaxNameBytes);
+  // A double-byte character across the limit is left out whole, never cut in half.
+  const std::string_view name = sjis::CutToBytes(link_target.substr(slash + 1), kMaxNameBytes);
   if (!IsPlainFileName(name)) return std::nullopt;
   return std::string(name);
 }

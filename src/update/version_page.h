@@ -10,6 +10,14 @@
 
 namespace update {
 
+// The page's text in Shift-JIS. A page in UTF-8 is converted: one that begins with a
+// byte-order mark, one whose Content-Type `charset` says so, one whose <meta> declares
+// it when the answer named none, and an undeclared one whose bytes are well-formed UTF-8
+// beyond ASCII. Everything else is taken as Shift-JIS.
+std::string PageAsCp932(std::string_view bytes, std::string_view charset);
+// Whether PageAsCp932 takes the page for UTF-8.
+bool PageIsUtf8(std::string_view bytes, std::string_view charset);
+
 // Every line break (CR, LF or CR LF) made CR LF.
 std::string NormalizeLineBreaks(std::string_view text);
 
@@ -30,7 +38,8 @@ std::string CheckResultText(std::string_view build_date, std::string_view found)
 // page without such a link, or one whose link does not close within those bytes: nullopt.
 std::optional<std::string> FindLinkTarget(std::string_view page);
 
-// The local file name for a link target: at most 16 bytes after its first "/". Only a
+// The local file name for a link target: at most 16 bytes after its first "/", one less
+// when a double-byte character stands across the limit (it is left out whole). Only a
 // plain file name is accepted: no folder separators, drive colons, wildcards, control
 // characters, "." or "..", no trailing dot or blank and no device name (CON, NUL, COM1,
 // ...); else nullopt, so that the file can only land in the chosen folder.

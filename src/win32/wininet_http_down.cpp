@@ -3,15 +3,18 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "base/cp932.h"
 #include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+#include "update/body_decoder.h"
 #include "update/http_url.h"
 #include "update/update_texts.h"
 #include "update/web_pages.h"
@@ -25,6 +28,7 @@ constexpr DWORD_PTR kRequestContext = 2;
 constexpr DWORD kSliceMs = 50;
 constexpr DWORD kSendLimitMs = 120000;
 constexpr DWORD kReadChunk = 2047;
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
 class WinInetHttpDown;
 
@@ -103,9 +107,20 @@ class PartFile {
   bool kept_ = false;
 };
 
+// The buffer of one read. WinInet fills it on a thread of its own when the read is
+// pending, so a read that is given up (time-out, cancel) keeps its buffer: see Abandon.
+struct ReadSlot {
+  INTERNET_BUFFERSA block{};
+  char bytes[kReadChunk + 1] = {};
+};
+
+enum class Wait { kSignalled, kTimedOut, kCancelled };
+
 class WinInetHttpDown : public update::THTTPDown {
  public:
-  explicit WinInetHttpDown(int slot) : slot_(slot) { HttpDownSlots[static_cast<size_t>(slot)] = this; }
+  explicit WinInetHttpDown(int slot) : slot_(slot), read_(std::make_unique<ReadSlot>()) {
+    HttpDownSlots[static_cast<size_t>(slot)] = this;
+  }
   ~WinInetHttpDown() override {
     WinInetHttpDown* self = this;
     HttpDownSlots[static_cast<size_t>(slot_)].compare_exchange_strong(self, nullptr);
@@ -113,11 +128,9 @@ class WinInetHttpDown : public update::THTTPDown {
 
   int Fetch(std::string_view url, const std::string* body) override {
     if (busy_) return update::kFetchFailed;
-    busy_ = true;
+    BusyScope scope(*this);
     end_of_data_ = false;
-    const int result = Transfer(url, body);
-    busy_ = false;
-    return result;
+    return Transfer(url, body);
   }
 
   // Runs on WinInet's thread: stores a handle or a flag and signals an event, no more.
@@ -141,6 +154,10 @@ class WinInetHttpDown : public update::THTTPDown {
 
  private:
   static void ProcessMessages() { ui::Application().ProcessMessages(); }
+
+  static int ResultOf(Wait wait) {
+    return wait == Wait::kCancelled ? update::kFetchCancelled : update::kFetchTimedOut;
+  }
 
   int Transfer(std::string_view url, const std::string* body) {
     const std::optional<update::UrlParts> parts = update::SplitUrl(url);
@@ -183,24 +200,29 @@ class WinInetHttpDown : public update::THTTPDown {
       return update::kFetchFailed;
     }
     InternetSetStatusCallback(session.get(), slot_ == 0 ? StatusCallback0 : StatusCallback1);
+    // WinInet's own limit on a silent connection, besides the wait below.
+    DWORD timeout = ReadTimeoutMs;
+    InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
 
     const bool credentials = UserName.size() >= 3;
     HINTERNET connected = InternetConnectA(
         session.get(), parts->host.c_str(), parts->port, credentials ? UserName.c_str() : nullptr,
         credentials ? Password.c_str() : nullptr, INTERNET_SERVICE_HTTP, 0, kConnectContext);
-    if (!Obtain(connected, connection, connect_event_)) return update::kFetchFailed;
+    if (const int failed = Obtain(connected, connection, connect_event_)) return failed;
 
     const char* verb = body != nullptr ? "POST" : "GET";
     HINTERNET opened = HttpOpenRequestA(
         connection.get(), verb, parts->object_name.empty() ? nullptr : parts->object_name.c_str(),
         nullptr, nullptr, nullptr, parts->request_flags, kRequestContext);
-    if (!Obtain(opened, request, request_event_)) return update::kFetchFailed;
+    if (const int failed = Obtain(opened, request, request_event_)) return failed;
 
     void* data = body != nullptr ? const_cast<char*>(body->data()) : nullptr;
     const DWORD data_size = body != nullptr ? static_cast<DWORD>(body->size()) : 0;
     if (!HttpSendRequestA(request.get(), nullptr, 0, data, data_size)) {
       if (GetLastError() != ERROR_IO_PENDING) return update::kFetchFailed;
-      WaitSent();
+      // A server that says nothing for the read timeout ends the transfer here too.
+      const Wait wait = WaitSliced(complete_event_, std::min<DWORD>(kSendLimitMs, ReadTimeoutMs));
+      if (wait != Wait::kSignalled) return ResultOf(wait);
     }
 
     DWORD status = 0;
@@ -212,15 +234,25 @@ class WinInetHttpDown : public update::THTTPDown {
       return *finish;
     }
 
+    // A server that compresses whatever it was asked gets its body unpacked here (WinInet
+    // is left to give the bytes as they came, so that Content-Length still counts them).
+    const update::BodyCoding coding = update::CodingOf(HeaderText(request.get(), HTTP_QUERY_CONTENT_ENCODING));
+    if (coding == update::BodyCoding::kUnknown) return update::kFetchFailed;
+    update::BodyDecoder decoder(coding);
     std::optional<PartFile> file;
+    bool check_length = false;
     if (ToFile) {
       DWORD length = 0;
       size = sizeof length;
-      if (!HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length,
-                          &size, nullptr)) {
-        return update::kFetchFailed;
-      }
-      ContentLength = length;
+      const bool has_length = HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+                                             &length, &size, nullptr) != FALSE;
+      // Without a length only a chunked body shows where it ends: a body that just
+      // stops when the line closes may have been cut.
+      const bool chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
+                           std::string::npos;
+      if (!has_length && !chunked) return update::kFetchFailed;
+      check_length = has_length;
+      ContentLength = has_length ? length : 0;
       file.emplace(Text);
       if (!file->Create()) {
         ReportCannotWrite();
@@ -228,10 +260,16 @@ class WinInetHttpDown : public update::THTTPDown {
       }
     } else {
       Text.clear();
+      Charset = update::CharsetOf(HeaderText(request.get(), HTTP_QUERY_CONTENT_TYPE));
     }
 
-    const int read = ReadBody(request.get(), file ? &*file : nullptr);
-    if (read != update::kFetchOk || !file) return read;
+    const int read = ReadBody(request.get(), file ? &*file : nullptr, decoder);
+    if (read != update::kFetchOk) return read;
+    if (!decoder.Finished()) return update::kFetchFailed;  // a compressed body cut short
+    if (!file) return update::kFetchOk;
+    if (check_length && update::ResultForFileBody(ContentLength, written_) != update::kFetchOk) {
+      return update::kFetchFailed;
+    }
     if (!file->Commit()) {
       ReportCannotWrite();
       return update::kFetchCannotCreate;
@@ -239,66 +277,94 @@ class WinInetHttpDown : public update::THTTPDown {
     return update::kFetchOk;
   }
 
-  // The handle that WinInet gave at once (`made`), or, when its creation is pending, the
-  // one the status callback stores before it signals `created`; false when there is none.
-  // Called right after the creating call, so that its error is the one read here.
-  static bool Obtain(HINTERNET made, InternetHandle& handle, HANDLE created) {
+  // A header's text; empty when the answer has none.
+  static std::string HeaderText(HINTERNET request, DWORD header) {
+    char text[256] = {};
+    DWORD size = sizeof text - 1;
+    if (!HttpQueryInfoA(request, header, text, &size, nullptr)) return {};
+    return std::string(text, std::min<DWORD>(size, sizeof text - 1));
+  }
+
+  // 0 with the handle that WinInet gave at once (`made`), or, when its creation is
+  // pending, the one the status callback stores before it signals `created`; else the
+  // result to finish with. Called right after the creating call, so that its error is
+  // the one read here.
+  int Obtain(HINTERNET made, InternetHandle& handle, HANDLE created) {
     if (made != nullptr) {
       handle.ref().store(made);
     } else if (GetLastError() == ERROR_IO_PENDING) {
-      WaitForSingleObject(created, INFINITE);
+      const Wait wait = WaitSliced(created, ReadTimeoutMs);
+      if (wait != Wait::kSignalled) return ResultOf(wait);
     } else {
-      return false;
+      return update::kFetchFailed;
     }
-    return handle.get() != nullptr;
+    return handle.get() != nullptr ? 0 : update::kFetchFailed;
   }
 
-  // The request's completion, in slices that keep the window live, for at most
-  // kSendLimitMs; the status is read afterwards whatever the wait gave.
-  void WaitSent() {
-    DWORD waited = 0;
+  // Waits for `event` in slices that keep the window live, for at most `limit_ms`, and
+  // stops early when the transfer is cancelled.
+  Wait WaitSliced(HANDLE event, DWORD limit_ms) {
+    const ULONGLONG started = GetTickCount64();
     while (true) {
-      const DWORD outcome = WaitForSingleObject(complete_event_, kSliceMs);
-      if (outcome != WAIT_TIMEOUT) return;
+      if (cancel_requested_) return Wait::kCancelled;
+      const DWORD outcome = WaitForSingleObject(event, kSliceMs);
+      if (outcome != WAIT_TIMEOUT) return Wait::kSignalled;
       ProcessMessages();
-      waited += kSliceMs;
-      if (waited > kSendLimitMs) return;
+      if (cancel_requested_) return Wait::kCancelled;
+      if (GetTickCount64() - started > limit_ms) return Wait::kTimedOut;
     }
   }
 
-  // A read's completion, without a time limit of its own, but in slices that keep the
-  // window live: a slow server may take seconds to fill one chunk.
-  void WaitRead() {
-    while (WaitForSingleObject(complete_event_, kSliceMs) == WAIT_TIMEOUT) ProcessMessages();
+  // A read given up while WinInet may still fill its buffer: the buffer is left to
+  // WinInet (a few kilobytes, once per transfer given up) and this object takes a new one.
+  void Abandon() {
+    static_cast<void>(read_.release());
+    read_ = std::make_unique<ReadSlot>();
   }
 
-  int ReadBody(HINTERNET request, PartFile* file) {
-    char buffer[kReadChunk + 1];
-    long long total = 0;
+  // The body, unpacked by `decoder`, into the file or Text; written_ counts the bytes as
+  // they came (what Content-Length and the progress count).
+  int ReadBody(HINTERNET request, PartFile* file, update::BodyDecoder& decoder) {
+    written_ = 0;
+    std::string unpacked;
     while (!end_of_data_) {
       ProcessMessages();
-      INTERNET_BUFFERSA block{};
-      block.dwStructSize = sizeof block;
-      block.lpvBuffer = buffer;
-      block.dwBufferLength = kReadChunk;
-      if (!InternetReadFileExA(request, &block, IRF_ASYNC, kRequestContext)) {
+      if (cancel_requested_) return update::kFetchCancelled;
+      ReadSlot& slot = *read_;
+      slot.block = INTERNET_BUFFERSA{};
+      slot.block.dwStructSize = sizeof slot.block;
+      slot.block.lpvBuffer = slot.bytes;
+      slot.block.dwBufferLength = kReadChunk;
+      if (!InternetReadFileExA(request, &slot.block, IRF_ASYNC, kRequestContext)) {
         if (GetLastError() != ERROR_IO_PENDING) return update::kFetchFailed;
-        WaitRead();
+        // No byte for ReadTimeoutMs ends the transfer; each chunk that arrives starts
+        // the clock again.
+        const Wait wait = WaitSliced(complete_event_, ReadTimeoutMs);
+        if (wait != Wait::kSignalled) {
+          Abandon();
+          return ResultOf(wait);
+        }
       }
-      const DWORD count = block.dwBufferLength;
+      const DWORD count = slot.block.dwBufferLength;
       if (count == 0) {
         end_of_data_ = true;
         break;
       }
+      const std::string_view chunk(slot.bytes, count);
+      written_ += count;
+      unpacked.clear();
       if (file != nullptr) {
-        if (!file->Write(buffer, count)) return update::kFetchFailed;
-        total += count;
-        if (OnProgress) OnProgress(total, ContentLength);
+        if (decoder.Feed(chunk, unpacked, kNoLimit) != update::FeedResult::kOk) return update::kFetchFailed;
+        if (!file->Write(unpacked.data(), static_cast<DWORD>(unpacked.size()))) return update::kFetchFailed;
+        if (OnProgress) OnProgress(static_cast<long long>(written_), ContentLength);
       } else {
-        update::AppendChunkText(Text, std::string_view(buffer, count));
+        const std::size_t room = MaxTextBytes - std::min(MaxTextBytes, Text.size());
+        const update::FeedResult fed = decoder.Feed(chunk, unpacked, room);
+        if (fed == update::FeedResult::kTooLarge) return update::kFetchTooLarge;
+        if (fed != update::FeedResult::kOk) return update::kFetchFailed;
+        update::AppendChunkText(Text, unpacked);
       }
     }
-    if (file != nullptr) return update::ResultForFileBody(ContentLength, static_cast<std::uint64_t>(total));
     return update::kFetchOk;
   }
 
@@ -316,6 +382,8 @@ class WinInetHttpDown : public update::THTTPDown {
   }
 
   const int slot_;
+  std::unique_ptr<ReadSlot> read_;
+  std::uint64_t written_ = 0;
   std::atomic<bool> end_of_data_{false};
   std::atomic<HANDLE> connect_event_{nullptr};
   std::atomic<HANDLE> request_event_{nullptr};

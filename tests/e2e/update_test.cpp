@@ -53,6 +53,14 @@ const std::string kDownloadFailed = "\xe3\x83\x80\xe3\x82\xa6\xe3\x83\xb3\xe3\x8
 // インストールを開始しますか？
 const std::string kStartInstall = "\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x83\x88\xe3\x83\xbc\xe3\x83\xab\xe3\x82\x92\xe9\x96\x8b\xe5\xa7\x8b\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f";
 
+// ダウンロードを中止しますか？
+const std::string kStopDownload = "\xe3\x83\x80\xe3\x82\xa6\xe3\x83\xb3\xe3\x83\xad\xe3\x83\xbc\xe3\x83\x89\xe3\x82\x92\xe4\xb8\xad\xe6\xad\xa2\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f";
+// サーバーから 2 秒間データが届かないため、中止しました。
+const std::string kTimedOut2s = "\xe3\x82\xb5\xe3\x83\xbc\xe3\x83\x90\xe3\x83\xbc\xe3\x81\x8b\xe3\x82\x89 2 \xe7\xa7\x92\xe9\x96\x93\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf\xe3\x81\x8c\xe5\xb1\x8a\xe3\x81\x8b\xe3\x81\xaa\xe3\x81\x84\xe3\x81\x9f\xe3\x82\x81\xe3\x80\x81\xe4\xb8\xad\xe6\xad\xa2\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\xe3\x80\x82";
+// バージョン情報のページが大きすぎます（上限 64 KB）。
+const std::string kPageTooLarge = "\xe3\x83\x90\xe3\x83\xbc\xe3\x82\xb8\xe3\x83\xa7\xe3\x83\xb3\xe6\x83\x85\xe5\xa0\xb1\xe3\x81\xae\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8\xe3\x81\x8c\xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\x99\xe3\x81\x8e\xe3\x81\xbe\xe3\x81\x99\xef\xbc\x88\xe4\xb8\x8a\xe9\x99\x90 64 KB\xef\xbc\x89\xe3\x80\x82";
+const wchar_t kCancelCaption[] = L"\u4e2d\u6b62";  // 中止
+
 // The installer the server sends: bytes 0..255, forty times.
 std::string Installer() {
   std::string bytes;
@@ -232,10 +240,11 @@ TEST_F(UpdateTest, FailedChecksSayWhyAndCloseTheDialog) {
 TEST_F(UpdateTest, ASlowPageKeepsTheDialogLive) {
   auto app = StartFor("slow");
   HWND dialog = OpenAbout(*app);
-  HWND check = Button(dialog, kCheckCaption);
-  Click(check);
-  // While the page trickles in, the dialog answers at once and the button stays off.
-  e2e::WaitFor("the check button to go off", [&] { return !IsWindowEnabled(check); });
+  HWND ok = Button(dialog, L"OK");
+  Click(Button(dialog, kCheckCaption));
+  // While the page trickles in, the dialog answers at once, the button is the cancel
+  // button and OK is off.
+  HWND cancel = Button(dialog, kCancelCaption);
   for (int probe = 0; probe < 5; ++probe) {
     const auto started = std::chrono::steady_clock::now();
     DWORD_PTR answer = 0;
@@ -243,10 +252,153 @@ TEST_F(UpdateTest, ASlowPageKeepsTheDialogLive) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     Sleep(300);
   }
-  EXPECT_FALSE(IsWindowEnabled(check));
+  EXPECT_TRUE(IsWindowEnabled(cancel));
+  EXPECT_FALSE(IsWindowEnabled(ok));
   Button(dialog, kDownloadCaption);
   Click(Button(dialog, L"OK"));
   ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+TEST_F(UpdateTest, ATricklingPageIsStoppedByClosingTheDialog) {
+  // One byte every three seconds: closing the dialog stops the check at once, and the
+  // program closes as ever.
+  auto app = StartFor("trickle");
+  HWND dialog = OpenAbout(*app);
+  Click(Button(dialog, kCheckCaption));
+  Button(dialog, kCancelCaption);
+  Sleep(1000);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
+  // A server that never answers and a download that goes silent after 4 000 of 10 240
+  // bytes end after the read timeout (2 s here); a version page that never ends, at its
+  // limit.
+  struct Case {
+    const char* server_case;
+    bool download;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"mute", false, kTimedOut2s},
+      {"silent", true, kTimedOut2s},
+      {"endless", false, kPageTooLarge},
+  };
+  SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", L"2000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server_case);
+    auto app = StartFor(c.server_case);
+    HWND dialog = OpenAbout(*app);
+    Click(Button(dialog, kCheckCaption));
+    if (c.download) {
+      Click(Button(dialog, kDownloadCaption));
+      ChooseOfferedFolder(*app);
+    }
+    ExpectBox(*app, c.message, c.download ? std::string("KORVAX/Win") : PageUrl(c.server_case));
+    ExpectDialogClosed(*app);
+    EXPECT_FALSE(folder().Read(L"sorva57.exe"));
+    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    app->Close();
+    EXPECT_EQ(app->WaitExit(), 0u);
+  }
+  SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", nullptr);
+}
+
+TEST_F(UpdateTest, WhatRealServersSendIsRead) {
+  // Pages in UTF-8 (named by the content type, by a <meta>, or by a byte-order mark
+  // alone), and a server that always compresses; installers compressed or chunked.
+  struct Case {
+    const char* server_case;
+    bool download;
+  };
+  const Case cases[] = {
+      {"utf8", false}, {"utf8meta", false}, {"utf8bom", false}, {"gzip", true}, {"chunked", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server_case);
+    auto app = StartFor(c.server_case);
+    HWND dialog = CheckUntilOffered(*app);
+    if (!c.download) {
+      Click(Button(dialog, L"OK"));
+      ExpectDialogClosed(*app);
+      app->Close();
+      EXPECT_EQ(app->WaitExit(), 0u);
+      continue;
+    }
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    MessageBoxView question = app->WaitMessageBox();
+    EXPECT_EQ(question.Text(), kStartInstall);
+    question.Press(IDYES);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    std::ifstream in(installer, std::ios::binary);
+    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
+}
+
+TEST_F(UpdateTest, ClosingDuringADownloadAsksAndStops) {
+  // The dialog's close and the program's close alike ask; Yes stops the download and
+  // leaves no file, and the program's close goes on once the dialog has closed.
+  for (const bool whole_program : {false, true}) {
+    SCOPED_TRACE(whole_program ? "program" : "dialog");
+    auto app = StartFor("slowfile");
+    HWND dialog = CheckUntilOffered(*app);
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    Button(dialog, kCancelCaption);
+    Sleep(1000);
+    PostMessageW(whole_program ? app->WaitMainWindow() : dialog, WM_CLOSE, 0, 0);
+    MessageBoxView question = app->WaitMessageBox();
+    EXPECT_EQ(question.Text(), kStopDownload);
+    question.Press(IDYES);
+    if (whole_program) {
+      EXPECT_EQ(app->WaitExit(), 0u);
+    } else {
+      ExpectDialogClosed(*app);
+      app->Close();
+      EXPECT_EQ(app->WaitExit(), 0u);
+    }
+    EXPECT_FALSE(folder().Read(L"sorva57.exe"));
+    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(ShellLog().empty());
+    EXPECT_EQ(folder().Read(L"Sorvano.ini").value_or("").find("DownDir"), std::string::npos);
+  }
+}
+
+TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
+  // The shell cannot open the file (its log lies in a folder that does not exist): the
+  // operator is told which file in which folder, and the program stays.
+  auto app = StartFor("newer");
+  SetEnvironmentVariableW(L"SORVANO_TEST_SHELL_LOG", folder().PathOf(L"no such folder\\shell.log").c_str());
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  app = Start(folder(), {folder().PathOf(kDemoListName)});
+  app->WaitMainWindow();
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  MessageBoxView question = app->WaitMessageBox();
+  EXPECT_EQ(question.Text(), kStartInstall);
+  question.Press(IDYES);
+  MessageBoxView told = app->WaitMessageBox();
+  EXPECT_NE(told.Text().find("sorva57.exe"), std::string::npos) << told.Text();
+  EXPECT_EQ(told.Caption(), "KORVAX/Win");
+  told.Press(IDOK);
+  ExpectDialogClosed(*app);
+  Sleep(500);
+  EXPECT_FALSE(app->HasExited());
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 }

@@ -1,10 +1,10 @@
 #include "update/about/ab_form.h"
 
+#include <cstdio>
 #include <optional>
+#include <utility>
 
-#include "app/file_names.h"
-#include "app/open_document.h"
-#include "app/texts.h"
+#include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 #include "update/http_url.h"
@@ -23,10 +23,16 @@ int Ask(std::string_view text, std::string_view caption, unsigned flags) {
   return ui::Application().ShowMessage(text, caption, flags);
 }
 
+std::string FormatNumber(const char* format, unsigned value) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
 }  // namespace
 
-TAbForm::TAbForm(TKrxIni& settings, update::HttpDownFactory http_down)
-    : ui::TForm("TAbForm"), settings_(settings), http_down_(std::move(http_down)) {
+TAbForm::TAbForm(TKrxIni& settings, AboutContext context)
+    : ui::TForm("TAbForm"), settings_(settings), context_(std::move(context)) {
   SetCaption(update::kTextAboutCaption);
   MakeDialogFrame(kClientWidth, kClientHeight);
   for (ui::TWinControl* control : {static_cast<ui::TWinControl*>(&Label1), static_cast<ui::TWinControl*>(&BitBtn1),
@@ -55,63 +61,135 @@ TAbForm::TAbForm(TKrxIni& settings, update::HttpDownFactory http_down)
 TAbForm::~TAbForm() { FormDestroy(); }
 
 void TAbForm::FormShow() {
-  if (http_down_) Down = http_down_(kHttpSlot);
+  if (context_.http_down) Down = context_.http_down(kHttpSlot);
   page_url_ = update::VersionPageUrl();
-  Label1.SetCaption(std::string(app::kVersionText) + "\r" + update::kTextBuildPrefix + app::kBuildDate);
+  Label1.SetCaption(context_.version_text + "\r" + update::kTextBuildPrefix + context_.build_date);
 }
 
 void TAbForm::FormDestroy() { Down.reset(); }
 
 void TAbForm::FormCloseQuery(bool& can_close) {
-  // Down must not go while it transfers; the transfer ends the dialog itself.
-  if (transferring_) {
-    can_close = false;
-    return;
+  switch (phase_) {
+    case Phase::kIdle:
+      if (ModalResult == 0) ModalResult = ui::kIdCancel;
+      return;
+    case Phase::kDownloading:
+      // Down must not go while it transfers: the transfer stops, and the dialog closes
+      // when it has.
+      can_close = false;
+      if (Ask(update::kTextStopDownload, update::kUserAgent,
+              ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2) != ui::kIdYes) {
+        return;
+      }
+      close_requested_ = true;
+      if (Down) Down->Cancel();
+      return;
+    case Phase::kChecking:
+      can_close = false;
+      close_requested_ = true;
+      if (Down) Down->Cancel();
+      return;
+    case Phase::kAsking:
+      // The file is there: the question after the download still gets its answer, and
+      // the dialog closes after it.
+      can_close = false;
+      close_requested_ = true;
+      return;
   }
-  if (ModalResult == 0) ModalResult = ui::kIdCancel;
+}
+
+bool TAbForm::ProgramMayClose() {
+  if (phase_ == Phase::kIdle) return true;
+  bool can_close = true;
+  FormCloseQuery(can_close);
+  if (close_requested_) program_close_requested_ = true;
+  return false;
 }
 
 void TAbForm::BitBtn1Click(ui::Widget&) {
+  if (phase_ != Phase::kIdle) return;
   ModalResult = ui::kIdOk;
   Close();
 }
 
 void TAbForm::Speed1Click(ui::Widget&) {
-  if (transferring_) return;
+  if (phase_ == Phase::kChecking || phase_ == Phase::kDownloading) {
+    if (Down) Down->Cancel();
+    return;
+  }
+  if (phase_ != Phase::kIdle) return;
   // An error or a download ends the dialog; only a successful check keeps it open.
   ModalResult = ui::kIdCancel;
-  if (Speed1.Tag == 0) {
-    Check();
-  } else {
-    Download();
+  try {
+    if (Speed1.Tag == 0) {
+      Check();
+    } else {
+      Download();
+    }
+  } catch (const std::exception& error) {
+    phase_ = Phase::kIdle;
+    ModalResult = ui::kIdCancel;
+    ui::Application().ShowException(error);
   }
   Finish();
 }
 
 void TAbForm::Finish() {
-  if (ModalResult != 0) Close();
+  if (ModalResult != 0 || close_requested_) {
+    if (ModalResult == 0) ModalResult = ui::kIdCancel;
+    Close();
+  }
 }
 
-int TAbForm::Transfer(const std::string& url) {
+int TAbForm::Transfer(const std::string& url, Phase phase) {
   if (!Down) return update::kFetchFailed;
-  transferring_ = true;
-  Speed1.SetEnabled(false);
+  struct Restore {
+    TAbForm& form;
+    std::string caption;
+    ~Restore() {
+      form.phase_ = Phase::kIdle;
+      form.Speed1.SetCaption(caption);
+      form.BitBtn1.SetEnabled(true);
+      form.Prog1.SetVisible(false);
+    }
+  } restore{*this, Speed1.Caption()};
+  phase_ = phase;
+  Down->ReadTimeoutMs = update::UpdateReadTimeoutMs();
+  Speed1.SetCaption(update::kTextCancelButton);
   BitBtn1.SetEnabled(false);
-  const int result = Down->Fetch(url);
-  BitBtn1.SetEnabled(true);
-  Speed1.SetEnabled(true);
-  transferring_ = false;
-  return result;
+  return Down->Fetch(url);
+}
+
+bool TAbForm::ReportSpecialFailure(int result, const std::string& caption) {
+  if (result == update::kFetchCancelled) return true;  // the operator's own choice: no word
+  if (result == update::kFetchTimedOut) {
+    const unsigned seconds = (Down ? Down->ReadTimeoutMs + 999 : 0) / 1000;
+    Ask(FormatNumber(update::kTextTimedOut, seconds), caption, ui::kMbOk | ui::kMbIconError);
+    return true;
+  }
+  if (result == update::kFetchTooLarge) {
+    Ask(FormatNumber(update::kTextPageTooLarge, static_cast<unsigned>(kMaxPageBytes / 1024)), caption,
+        ui::kMbOk | ui::kMbIconError);
+    return true;
+  }
+  return false;
 }
 
 void TAbForm::Check() {
   PageText = page_url_;
-  if (Down) Down->Clear();
-  if (Transfer(PageText) > 0) {
-    Ask(update::kTextServerNotFound, page_url_, ui::kMbOk | ui::kMbIconError);
+  if (Down) {
+    Down->Clear();
+    Down->MaxTextBytes = kMaxPageBytes;
+  }
+  const int result = Transfer(PageText, Phase::kChecking);
+  if (result > 0) {
+    if (!ReportSpecialFailure(result, page_url_)) {
+      Ask(update::kTextServerNotFound, page_url_, ui::kMbOk | ui::kMbIconError);
+    }
     return;
   }
-  PageText = update::NormalizeLineBreaks(Down->Text);
+  page_is_utf8_ = update::PageIsUtf8(Down->Text, Down->Charset);
+  PageText = update::NormalizeLineBreaks(update::PageAsCp932(Down->Text, Down->Charset));
   const std::optional<std::size_t> start = update::FindBuildStart(PageText);
   if (!start) {
     Ask(update::kTextNoDownloadInfo, page_url_, ui::kMbOk | ui::kMbIconError);
@@ -121,7 +199,7 @@ void TAbForm::Check() {
   const std::string found = update::BuildAt(PageText, *start);
   Speed1.SetCaption(update::kTextDownloadButton);
   Speed1.Tag = 1;
-  Label2.SetCaption(update::CheckResultText(app::kBuildDate, found));
+  Label2.SetCaption(update::CheckResultText(context_.build_date, found));
   Label2.SetVisible(true);
   ModalResult = 0;
 }
@@ -135,11 +213,7 @@ void TAbForm::Download() {
   }
   PageText = *link;
 
-  std::string program_folder = app::ExtractFilePath(ui::Application().ExeName);
-  if (program_folder.size() > 1 && (program_folder.back() == '\\' || program_folder.back() == '/')) {
-    program_folder.pop_back();
-  }
-  std::string folder = settings_.ReadString("Main", "DownDir", program_folder);
+  std::string folder = settings_.ReadString("Main", "DownDir", context_.program_folder);
   if (!ui::Application().backend().ShowFolderDialog(update::kTextBrowseTitle, folder)) return;
   const std::string local_path = update::WithTrailingBackslash(folder) + *name;
 
@@ -151,18 +225,27 @@ void TAbForm::Download() {
     Down->ToFile = true;
     Down->Text = local_path;
   }
-  const int result = Transfer(update::DownloadUrl(page_url_, PageText));
+  // The link as the page wrote it: a UTF-8 page names its file in UTF-8.
+  const std::string link_as_sent = page_is_utf8_ ? platform::Cp932ToUtf8(PageText) : PageText;
+  const int result = Transfer(update::DownloadUrl(page_url_, link_as_sent), Phase::kDownloading);
   Prog1.SetPosition(Prog1.Max());
-  Prog1.SetVisible(false);
   if (result > 0) {
-    Ask(update::kTextDownloadFailed, update::kUserAgent, ui::kMbOk | ui::kMbIconInformation);
+    if (!ReportSpecialFailure(result, update::kUserAgent)) {
+      Ask(update::kTextDownloadFailed, update::kUserAgent, ui::kMbOk | ui::kMbIconInformation);
+    }
     return;
   }
 
+  // From here the file is complete: a close meanwhile waits for the question's answer.
+  phase_ = Phase::kAsking;
+  struct BackToIdle {
+    Phase& phase;
+    ~BackToIdle() { phase = Phase::kIdle; }
+  } back_to_idle{phase_};
   settings_.WriteString("Main", "DownDir", update::StoredFolder(local_path));
   if (Ask(update::kTextStartInstall, update::kUserAgent, ui::kMbYesNo | ui::kMbIconQuestion) != ui::kIdNo) {
-    ModalResult = ui::kIdYes;
-    app::OpenDocument(local_path);
+    // The main window closes only for an installer that really started.
+    if (context_.open_installer && context_.open_installer(local_path)) ModalResult = ui::kIdYes;
   }
 }
 

@@ -5,6 +5,7 @@ Each test case has its own folder: /<case>/vep/usdown.html is the version page a
 /<case>/vep/soft/<name> the installer. Usage: version_server.py PORT_FILE
 It listens on a free port, writes the port number to PORT_FILE and serves until killed.
 """
+import gzip
 import sys
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -21,6 +22,21 @@ def page(build, link="soft/sorva57.exe"):
     return (text + "</body></html>\r\n").encode("latin-1")
 
 
+def utf8_page(build, head="", bom=False):
+    """The page as a UTF-8 server sends it: full-width brackets around the build."""
+    text = (PREAMBLE.replace("<meta charset=\"Shift_JIS\">", head) + "<p>\uff08" + build + "\uff09</p>\r\n"
+            "<a href=\"soft/sorva57.exe\">download</a>\r\n</body></html>\r\n")
+    return (b"\xef\xbb\xbf" if bom else b"") + text.encode("utf-8")
+
+
+# Pages in UTF-8: the content type's charset names it for "utf8"; a <meta> for
+# "utf8meta"; a byte-order mark alone for "utf8bom".
+UTF8_PAGES = {
+    "utf8": utf8_page("2021/02/15"),
+    "utf8meta": utf8_page("2021/02/15", head="<meta charset=\"utf-8\">"),
+    "utf8bom": utf8_page("2021/02/15", bom=True),
+}
+
 PAGES = {
     "newer": page("2021/02/15"),
     "same": page("2021/01/28"),
@@ -31,6 +47,12 @@ PAGES = {
     "slow": page("2021/02/15"),
     "cut": page("2021/02/15"),
     "nolength": page("2021/02/15"),
+    "silent": page("2021/02/15"),
+    "gzip": page("2021/02/15"),
+    "chunked": page("2021/02/15"),
+    "slowfile": page("2021/02/15"),
+    "trickle": page("2021/02/15"),
+    **UTF8_PAGES,
 }
 
 
@@ -51,10 +73,73 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(pause)
 
+    def send_raw(self, head, body=b""):
+        self.wfile.write(head.replace("\n", "\r\n").encode("latin-1") + body)
+        self.wfile.flush()
+
+    def send_gzip(self, body):
+        packed = gzip.compress(body)
+        self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Encoding: gzip\n"
+                      "Content-Length: %d\n\n" % len(packed), packed)
+
+    def send_chunked(self, body):
+        self.send_raw("HTTP/1.1 200 OK\nContent-Type: application/octet-stream\n"
+                      "Transfer-Encoding: chunked\nConnection: close\n\n")
+        for start in range(0, len(body), 1000):
+            chunk = body[start:start + 1000]
+            self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
+            self.wfile.flush()
+            time.sleep(0.01)
+        self.wfile.write(b"0\r\n\r\n")
+
+    def misbehave(self, case, rest):
+        """The servers that misbehave on purpose; False for the others."""
+        installer = rest.startswith("vep/soft/")
+        if case == "endless" and rest == "vep/usdown.html":
+            # A page that never ends.
+            self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\n\n")
+            while True:
+                self.wfile.write(b"<p>" + b"-" * 4093)
+        elif case == "trickle" and rest == "vep/usdown.html":
+            # One byte every three seconds.
+            body = PAGES[case]
+            self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Length: %d\n\n" % len(body))
+            for byte in body:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(3)
+        elif case == "mute":
+            # Takes the request and never answers.
+            time.sleep(600)
+        elif case == "silent" and installer:
+            # 4 000 of the 10 240 bytes, then nothing for ten minutes.
+            self.send_raw("HTTP/1.0 200 OK\nContent-Length: %d\n\n" % len(INSTALLER), INSTALLER[:4000])
+            time.sleep(600)
+        elif case == "slowfile" and installer:
+            # The whole installer in about twenty seconds.
+            self.send_body(INSTALLER, pause=20.0 / (len(INSTALLER) / 64))
+        elif case == "gzip":
+            # Compressed whatever the client asked for.
+            self.send_gzip(INSTALLER if installer else PAGES[case])
+        elif case == "chunked" and installer:
+            self.send_chunked(INSTALLER)
+        elif case in UTF8_PAGES and rest == "vep/usdown.html":
+            kind = "text/html; charset=UTF-8" if case == "utf8" else "text/html"
+            self.send_raw("HTTP/1.0 200 OK\nContent-Type: %s\nContent-Length: %d\n\n"
+                          % (kind, len(PAGES[case])), PAGES[case])
+        else:
+            return False
+        return True
+
     def do_GET(self):
         parts = self.path.strip("/").split("/")
         case = parts[0] if parts else ""
         rest = "/".join(parts[1:])
+        try:
+            if self.misbehave(case, rest):
+                return
+        except (BrokenPipeError, ConnectionResetError):
+            return
         if case == "unauthorized":
             self.send_error(401)
         elif rest == "vep/usdown.html" and case in PAGES:

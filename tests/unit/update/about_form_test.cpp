@@ -40,7 +40,9 @@ class AboutFormTest : public StationTest {
       auto* dialog = dynamic_cast<TAbForm*>(backend().At(id).owner);
       ASSERT_NE(dialog, nullptr);
       dialog_result_ = -1;
+      about_ = dialog;
       work(*dialog);
+      about_ = nullptr;
       if (dialog->Visible()) dialog->Close();
       dialog_result_ = dialog->ModalResult;
     };
@@ -57,6 +59,13 @@ class AboutFormTest : public StationTest {
       if (dialog.Speed1.Tag == 1) dialog.Speed1.Click();
     });
   }
+
+  // The about dialog while RunAbout works it.
+  TAbForm* FindAbout() {
+    EXPECT_NE(about_, nullptr);
+    return about_;
+  }
+  TAbForm* about_ = nullptr;
 
   headless::FakeHttpScript http_;
   std::string download_folder_;
@@ -233,22 +242,201 @@ TEST_F(AboutFormTest, FailedDownloadsCloseTheDialogWithTheirMessage) {
   EXPECT_EQ(Settings().find("DownDir"), std::string::npos);
 }
 
-TEST_F(AboutFormTest, ATransferKeepsASecondClickAndTheCloseOff) {
-  http_.answers.push_back({update::kFetchOk, VersionPage("2021/02/15"), nullptr});
-  RunAbout([&](TAbForm& dialog) {
-    http_.answers.front().during = [&] {
-      EXPECT_FALSE(dialog.Speed1.Enabled());
-      EXPECT_FALSE(dialog.BitBtn1.Enabled());
+TEST_F(AboutFormTest, DuringATransferSpeed1CancelsAndOkIsOff) {
+  // The check and the download alike: a click on the cancel button stops the transfer
+  // without a word, and the dialog closes with nothing left behind.
+  for (const bool download : {false, true}) {
+    SCOPED_TRACE(download ? "download" : "check");
+    backend().message_boxes.clear();
+    http_.requests.clear();
+    if (download) backend().folder_dialog_answers.push_back(download_folder_ + "/");
+    bool cancelled_live = false;
+    RunAbout([&](TAbForm& dialog) {
+      const auto cancel_click = [&] {
+        EXPECT_TRUE(dialog.Speed1.Enabled());
+        EXPECT_EQ(dialog.Speed1.Caption(), update::kTextCancelButton);
+        EXPECT_FALSE(dialog.BitBtn1.Enabled());
+        dialog.Speed1.Click();
+        EXPECT_TRUE(dialog.Visible());
+        cancelled_live = true;
+      };
+      http_.answers.push_back({update::kFetchOk, VersionPage("2021/02/15"), download ? std::function<void()>() : cancel_click});
+      if (download) http_.answers.push_back({update::kFetchOk, "MZ", cancel_click});
       dialog.Speed1.Click();
-      EXPECT_FALSE(dialog.Close());
-    };
+      if (download) dialog.Speed1.Click();
+      EXPECT_FALSE(dialog.Visible());
+      EXPECT_FALSE(dialog.Down->Busy());
+    });
+    EXPECT_TRUE(cancelled_live);
+    EXPECT_EQ(dialog_result_, ui::kIdCancel);
+    EXPECT_EQ(http_.requests.size(), download ? 2u : 1u);
+    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(download_folder_ + "/sorva57.exe"));
+    EXPECT_FALSE(backend().terminated);
+  }
+}
+
+TEST_F(AboutFormTest, ClosingTheDialogDuringADownloadAsksWhetherToStop) {
+  struct Case {
+    int answer;
+    bool file_kept;
+  };
+  for (const Case& c : {Case{ui::kIdNo, true}, Case{ui::kIdYes, false}}) {
+    SCOPED_TRACE(c.answer);
+    std::filesystem::remove(download_folder_ + "/sorva57.exe");
+    backend().message_boxes.clear();
+    backend().folder_dialog_answers.push_back(download_folder_ + "/");
+    backend().message_box_answers = {c.answer, ui::kIdNo};  // stop?, then start the install?
+    bool closed_during = true;
+    CheckThenDownload(VersionPage("2021/02/15"), {update::kFetchOk, "MZ", [&] {
+                                                    closed_during = FindAbout()->Close();
+                                                  }});
+    EXPECT_FALSE(closed_during);  // the dialog waits for the transfer's end
+    ASSERT_GE(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(backend().message_boxes[0].text, update::kTextStopDownload);
+    EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2);
+    EXPECT_EQ(std::filesystem::exists(download_folder_ + "/sorva57.exe"), c.file_kept);
+    // Kept going: the question after the download still comes.
+    EXPECT_EQ(backend().message_boxes.size(), c.file_kept ? 2u : 1u);
+    if (c.file_kept) {
+      EXPECT_EQ(backend().message_boxes[1].text, update::kTextStartInstall);
+    }
+    EXPECT_EQ(dialog_result_, ui::kIdCancel);
+    EXPECT_FALSE(backend().terminated);
+  }
+}
+
+TEST_F(AboutFormTest, ClosingTheDialogDuringTheCheckStopsIt) {
+  http_.answers.push_back({update::kFetchOk, VersionPage("2021/02/15"), [&] { FindAbout()->Close(); }});
+  RunAbout([](TAbForm& dialog) {
     dialog.Speed1.Click();
-    EXPECT_TRUE(dialog.Speed1.Enabled());
-    EXPECT_TRUE(dialog.Visible());
-    dialog.BitBtn1.Click();
+    EXPECT_FALSE(dialog.Visible());
   });
-  EXPECT_EQ(http_.requests.size(), 1u);
-  EXPECT_EQ(dialog_result_, ui::kIdOk);
+  EXPECT_EQ(dialog_result_, ui::kIdCancel);
+  EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+TEST_F(AboutFormTest, ClosingTheProgramWaitsForTheDialog) {
+  // During the download: asked to stop; No lets it finish, the question after it comes
+  // and the program stays; Yes stops it and the program closes once the dialog has. Just
+  // after it (the question up): the question is answered, the file kept, and then the
+  // program closes.
+  struct Case {
+    const char* name;
+    bool during_download;
+    int stop_answer;
+    bool file_kept;
+    bool program_closes;
+  };
+  const Case cases[] = {
+      {"stop: no", true, ui::kIdNo, true, false},
+      {"stop: yes", true, ui::kIdYes, false, true},
+      {"at the question", false, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Application().DestroyForms();
+    ui::Application().Reset();
+    ui::Application().ExeName = Path("Sorvano.exe");
+    Start({Path("list.scsv")});
+    backend().terminated = false;
+    backend().message_boxes.clear();
+    std::filesystem::remove(download_folder_ + "/sorva57.exe");
+    backend().folder_dialog_answers.push_back(download_folder_ + "/");
+    backend().message_box_answers = c.during_download ? std::deque<int>{c.stop_answer, ui::kIdNo}
+                                                      : std::deque<int>{ui::kIdNo};
+    bool program_closed_at_once = true;
+    const auto close_program = [&] { program_closed_at_once = station_->Close(); };
+    if (!c.during_download) {
+      backend().on_message_box = [&] {
+        if (backend().message_boxes.back().text != update::kTextStartInstall) return;
+        backend().on_message_box = nullptr;
+        close_program();
+      };
+    }
+    CheckThenDownload(VersionPage("2021/02/15"),
+                      {update::kFetchOk, "MZ", c.during_download ? std::function<void()>(close_program) : nullptr});
+    backend().on_message_box = nullptr;
+    EXPECT_FALSE(program_closed_at_once);
+    EXPECT_EQ(std::filesystem::exists(download_folder_ + "/sorva57.exe"), c.file_kept);
+    EXPECT_EQ(backend().message_boxes.back().text,
+              c.file_kept ? update::kTextStartInstall : update::kTextStopDownload);
+    EXPECT_EQ(backend().terminated, c.program_closes);
+  }
+}
+
+TEST_F(AboutFormTest, AnInstallerThatDoesNotStartKeepsTheProgramOpen) {
+  backend().shell_open_succeeds = false;
+  backend().folder_dialog_answers.push_back(download_folder_ + "/");
+  backend().message_box_answers = {ui::kIdYes};
+  CheckThenDownload(VersionPage("2021/02/15"), {update::kFetchOk, "MZ", nullptr});
+  EXPECT_EQ(backend().shell_opens.size(), 1u);
+  EXPECT_NE(dialog_result_, ui::kIdYes);
+  EXPECT_FALSE(backend().terminated);
+  ASSERT_EQ(backend().message_boxes.size(), 2u);
+  const std::string& told = backend().message_boxes[1].text;
+  EXPECT_NE(told.find("sorva57.exe"), std::string::npos) << told;
+  EXPECT_NE(told.find(download_folder_), std::string::npos) << told;
+  EXPECT_TRUE(std::filesystem::exists(download_folder_ + "/sorva57.exe"));
+}
+
+TEST_F(AboutFormTest, AnErrorInsideATransferLeavesEverythingClosable) {
+  // An exception out of the transfer (memory running out, say) is told, the dialog
+  // closes and the main window closes as ever.
+  http_.answers.push_back({update::kFetchOk, "", [] { throw std::bad_alloc(); }});
+  RunAbout([](TAbForm& dialog) {
+    dialog.Speed1.Click();
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_FALSE(dialog.Down->Busy());
+    EXPECT_TRUE(dialog.BitBtn1.Enabled());
+    EXPECT_EQ(dialog.Speed1.Caption(), update::kTextCheckButton);
+  });
+  EXPECT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_TRUE(station_->Close());
+  EXPECT_TRUE(backend().terminated);
+}
+
+TEST_F(AboutFormTest, TransfersHaveATimeoutAndThePageALimit) {
+  struct Case {
+    const char* name;
+    int result;
+    std::string page;
+    const char* message_start;
+  };
+  const std::string timed_out = std::string(update::kTextTimedOut).substr(0, 12);
+  const std::string too_large = std::string(update::kTextPageTooLarge).substr(0, 12);
+  const Case cases[] = {
+      {"silent server", update::kFetchTimedOut, "", "\x83T\x81[\x83o\x81[\x82\xa9\x82\xe7 30 "},
+      {"endless page", update::kFetchOk, std::string(TAbForm::kMaxPageBytes + 1, 'x'),
+       "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1\x82\xcc\x83y\x81[\x83W\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xdc\x82\xb7\x81i\x8f\xe3\x8c\xc0 64 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend().message_boxes.clear();
+    http_.answers.push_back({c.result, c.page, nullptr});
+    RunAbout([](TAbForm& dialog) { dialog.Speed1.Click(); });
+    EXPECT_EQ(http_.requests.back().read_timeout_ms, 30000u);
+    EXPECT_EQ(http_.requests.back().max_text_bytes, TAbForm::kMaxPageBytes);
+    EXPECT_EQ(dialog_result_, ui::kIdCancel);
+    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_TRUE(backend().message_boxes[0].text.starts_with(c.message_start)) << backend().message_boxes[0].text;
+    EXPECT_EQ(backend().message_boxes[0].caption, kPageUrl);
+  }
+}
+
+TEST_F(AboutFormTest, AUtf8PageIsReadAsText) {
+  // The build in full-width brackets and a link with a Japanese name, in UTF-8 as the
+  // server's Content-Type says.
+  const std::string page = "<html><head><title>download</title></head>\n<body>\n" + std::string(70, '-') +
+                           "\n<p>Sorvano \xef\xbc\x88" "2021/02/15\xef\xbc\x89</p>\n"
+                           "<a href=\"soft/\xe6\x96\xb0\xe7\x89\x88.exe\">download</a>\n</body></html>\n";
+  http_.charset = "utf-8";
+  backend().folder_dialog_answers.push_back(download_folder_ + "/");
+  backend().message_box_answers = {ui::kIdNo};
+  CheckThenDownload(page, {update::kFetchOk, "MZ", nullptr});
+  // Fetched under the name the page wrote, saved under its Shift-JIS name.
+  EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/\xe6\x96\xb0\xe7\x89\x88.exe");
+  EXPECT_EQ(http_.requests.back().text, download_folder_ + "/\x90V\x94\xc5.exe");
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ TEST(AppendChunkTextTest, KeepsTheChunkUpToItsFirstNul) {
   EXPECT_EQ(text, "abcdgh");
 }
 
+TEST(CharsetOfTest, TheContentTypesCharsetInLowerCase) {
+  EXPECT_EQ(CharsetOf("text/html; charset=UTF-8"), "utf-8");
+  EXPECT_EQ(CharsetOf("text/html;charset=\"Shift_JIS\""), "shift_jis");
+  EXPECT_EQ(CharsetOf("text/html"), "");
+  EXPECT_EQ(CharsetOf(""), "");
+}
+
 TEST(ResultForFileBodyTest, AShortBodyFails) {
   EXPECT_EQ(ResultForFileBody(10, 10), kFetchOk);
   EXPECT_EQ(ResultForFileBody(10, 9), kFetchFailed);

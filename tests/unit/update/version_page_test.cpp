@@ -14,6 +14,36 @@ std::string Page(std::size_t filler, const std::string& tail) { return std::stri
 
 constexpr char kWideOpen[] = "\x81i";  // （
 
+TEST(PageAsCp932Test, Utf8PagesAreConvertedAndShiftJisOnesKept) {
+  const std::string utf8 = "\xef\xbc\x88" "2021/02/15\xef\xbc\x89 \xe6\x96\xb0\xe7\x89\x88";  // （2021/02/15） 新版
+  const std::string sjis = "\x81i2021/02/15\x81j \x90V\x94\xc5";
+  struct Case {
+    const char* name;
+    std::string page;
+    const char* charset;
+    std::string text;
+  };
+  const std::string sjis_meta = "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
+  const Case cases[] = {
+      {"byte-order mark", "\xef\xbb\xbf" + utf8, "", sjis},
+      {"meta charset", "<head><meta charset=\"UTF-8\"></head>" + utf8, "",
+       "<head><meta charset=\"UTF-8\"></head>" + sjis},
+      {"meta content type", "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=utf-8'>" + utf8, "",
+       "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=utf-8'>" + sjis},
+      {"header", utf8, "utf-8", sjis},
+      {"header over meta", sjis_meta + utf8, "UTF-8", sjis_meta + sjis},
+      {"undeclared UTF-8", utf8, "", sjis},
+      {"undeclared Shift-JIS", sjis, "", sjis},
+      {"declared Shift-JIS", sjis_meta + sjis, "", sjis_meta + sjis},
+      {"header says Shift-JIS", utf8, "shift_jis", utf8},
+      {"cut UTF-8 is not UTF-8", "\xe6\x96", "", "\xe6\x96"},
+      {"plain ASCII", "(2021/02/15)", "", "(2021/02/15)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PageAsCp932(c.page, c.charset), c.text) << c.name;
+  }
+}
+
 TEST(NormalizeLineBreaksTest, EveryBreakBecomesCrLf) {
   EXPECT_EQ(NormalizeLineBreaks("a\rb\nc\r\nd\n\re"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
 }
@@ -97,8 +127,9 @@ TEST(DownloadFileNameTest, OnlyPlainNamesInTheChosenFolder) {
       {"soft/a\tb.exe", std::nullopt},
       {"soft/a?.exe", std::nullopt},
       {"soft/setup.", std::nullopt},
-      // Cut inside a double-byte character at byte 16.
-      {"soft/abcdefghijklmno\x83\x41.exe", std::nullopt},
+      // A double-byte character across byte 16 is left out whole.
+      {"soft/abcdefghijklmno\x83\x41.exe", "abcdefghijklmno"},
+      {"soft/abcdefghijklmn\x83\x41.exe", "abcdefghijklmn\x83\x41"},
       {"nofolder", std::nullopt},
   };
   for (const Case& c : cases) {
