@@ -33,15 +33,4 @@ struct TypedCell {
 // - anything else is text: codes such as "0105", call signs, long numbers.
 TypedCell TypeOfCell(int row, int column, std::string_view text);
 
-// The serial of a date (year from 1901) and of a time of day.
-double DateSerial(int year, int month, int day);
-double TimeSerial(int hour, int minute, int second);
-
-// A serial as the sheet would show it: "yyyy/mm/dd" for a whole day, "hh:mm" (with ":ss"
-// when the seconds are not 0) below one day, both joined by a blank otherwise.
-std::string SerialText(double serial);
-
-// A number as the shortest text that reads back as the same number ("7.025", "12").
-std::string NumberText(double value);
-
 }  // namespace spreadsheet

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/cell_types.h"
+#include "services/automation_values.h"
 
 namespace spreadsheet {
 

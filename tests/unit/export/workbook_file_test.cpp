@@ -19,6 +19,7 @@
 #include "base/file_faults.h"
 #include "base/platform.h"
 #include "export/cell_types.h"
+#include "services/automation_values.h"
 #include "export/workbook_file.h"
 #include "support/temp_folder.h"
 #include "targets/comma_text.h"
