@@ -10,8 +10,6 @@
 #include "app/settings_messages.h"
 #include "app/texts.h"
 #include "korvax50.h"
-#include "tally/tally_settings.h"
-#include "targets/target_list.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 #include "update/about/ab_form.h"
@@ -98,9 +96,7 @@ void TStation::FormShow() {
   RestoreCurrentRow();
   if (saved_top_row > 0 && saved_top_row < dGrid1.RowCount()) dGrid1.SetTopRow(saved_top_row);
 
-  Award.AwardKeyword = targets::KeywordOfLine(TargetLines[static_cast<size_t>(dGrid1.Row())]);
-  TallySettings = tally::LoadTallySettings(*Settings);
-  Award.OverwriteMark = TallySettings.overwrite_mark;
+  LoadAwardAndTallySettings();
   SetStartMinimizedChecked(state == 1);
 
   SetWindowFont(app::ReadFont(*Settings, "Font1", app::kDefaultWindowFont));

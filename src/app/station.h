@@ -13,11 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "logger_link/code_lookup.h"
 #include "services/services.h"
 #include "settings/settings_store.h"
-#include "tally/award_state.h"
-#include "tally/tally_settings.h"
 #include "ui/controls.h"
 #include "ui/draw_grid.h"
 #include "ui/form.h"
@@ -26,6 +23,22 @@
 
 class TAbForm;
 class TSorvaB;
+namespace tally {
+struct AwardState;
+struct TallySettings;
+}  // namespace tally
+namespace logger_link {
+class CodeLookup;
+}
+
+// State of the subsystems that the main window owns, made and freed by functions defined
+// beside their types (tally/dialog/, logger_link/), so that this declaration includes
+// nothing of the folders whose forms include it.
+template <class T>
+using Held = std::unique_ptr<T, void (*)(T*)>;
+Held<tally::TallySettings> MakeTallySettings();
+Held<tally::AwardState> MakeAwardState();
+Held<logger_link::CodeLookup> MakeCodeLookup();
 // Frees the tally dialog where its class is known (tally/dialog/), so that the main
 // window's own code needs no more than its name.
 struct SorvaBDeleter {
@@ -33,6 +46,7 @@ struct SorvaBDeleter {
 };
 namespace targets {
 struct LoadedList;
+struct PreparedList;
 struct ListRefusal;
 }
 
@@ -48,9 +62,11 @@ class TStation : public ui::TForm {
   std::unique_ptr<TKrxIni> Settings;
   // Section "Set" of the settings, loaded when the window is first shown; the tally
   // dialog keeps it and writes it back.
-  tally::TallySettings TallySettings;
+  Held<tally::TallySettings> held_tally_settings_ = MakeTallySettings();
+  tally::TallySettings& TallySettings = *held_tally_settings_;
   // The award of the open list.
-  tally::AwardState Award;
+  Held<tally::AwardState> held_award_ = MakeAwardState();
+  tally::AwardState& Award = *held_award_;
 
   // The target list (line 0 is the header line) and the view's mapping onto it.
   std::vector<std::string> TargetLines;
@@ -79,7 +95,8 @@ class TStation : public ui::TForm {
   // above 0, to bring to the front.
   std::intptr_t EntryWindow = 0;
   // The code lookup for entry records; it keeps LastLookupKey.
-  logger_link::CodeLookup Lookup;
+  Held<logger_link::CodeLookup> held_lookup_ = MakeCodeLookup();
+  logger_link::CodeLookup& Lookup = *held_lookup_;
   bool MouseOverGrid = false;
   // The window's own font ("Font1"); the grid and the status bar get the list font.
   ui::Font WindowFont;
@@ -170,6 +187,17 @@ class TStation : public ui::TForm {
   void CreateSorvaB();
   // The tally dialog's "start minimised" box (Check29), which the window's state follows.
   bool StartMinimizedChecked() const;
+  // The award's keyword from the current row, and the tally settings from the settings
+  // file, when the window is first shown.
+  void LoadAwardAndTallySettings();
+  // The award as the list's own commands see it: its name (the header's field 5), the
+  // header's award fields taken from a list just read, the keyword of the current row,
+  // the mark style and the confirmed mark.
+  const std::string& AwardTitle() const;
+  void TakeListHeader(const targets::PreparedList& prepared);
+  void TakeAwardKeyword();
+  bool MarksOverwriteNumbers() const;
+  const std::string& ConfirmedChars() const;
   void SetStartMinimizedChecked(bool checked);
 
   // The spreadsheet export, E2 and N13 (export/station_export.cpp).

@@ -4,10 +4,15 @@
 
 #include "app/second_start.h"
 #include "app/station.h"
+#include "logger_link/code_lookup.h"
 #include "logger_link/entry_record.h"
 #include "tally/dialog/sorva_b.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
+
+Held<logger_link::CodeLookup> MakeCodeLookup() {
+  return {new logger_link::CodeLookup(), [](logger_link::CodeLookup* lookup) { delete lookup; }};
+}
 
 void TStation::WMCopyData(const ui::CopyData& block) {
   if (block.code == app::kSecondStartCode && block.from_this_program) {

@@ -111,7 +111,7 @@ void TStation::A1Click(ui::Widget* sender) {
   if (modify && selected < 1) return;
   const std::string text = Edit2.Text();
   const std::string caption =
-      Award.AwardName + (modify ? targets::kModifyCaptionTail : targets::kAddCaptionTail);
+      AwardTitle() + (modify ? targets::kModifyCaptionTail : targets::kAddCaptionTail);
   if (RefusedEditText(text, caption)) return;
   // Characters with two codes come back from the window in one of them: a field typed as
   // it was shown keeps the record's own bytes.
@@ -151,7 +151,7 @@ void TStation::D1Click(ui::Widget*) {
   // The question names the record that goes, whatever was typed above the grid since.
   const std::string question =
       targets::EditTextOfRecord(TargetLines[static_cast<size_t>(index)]) + targets::kTextDeleteQuestion;
-  if (ui::Application().ShowMessage(question, Award.AwardName + targets::kDeleteCaptionTail,
+  if (ui::Application().ShowMessage(question, AwardTitle() + targets::kDeleteCaptionTail,
                                     kEditQuestion) != ui::kIdYes) {
     return;
   }

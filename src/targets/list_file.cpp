@@ -116,7 +116,7 @@ bool TStation::SettleUnsavedChanges(std::string_view question, bool* saved) {
   if (saved != nullptr) *saved = false;
   if (!Save1->Enabled()) return true;
   // Yes/No/Cancel, so that Esc or a closed box leaves everything as it was.
-  const int answer = ui::Application().ShowMessage(Award.AwardName + std::string(question),
+  const int answer = ui::Application().ShowMessage(AwardTitle() + std::string(question),
                                                    app::kAppTitle,
                                                    ui::kMbYesNoCancel | ui::kMbIconQuestion);
   if (answer == ui::kIdYes) {
@@ -267,9 +267,7 @@ void TStation::AdoptList(targets::LoadedList&& list) {
   const targets::PreparedList& prepared = list.prepared;
   WorkedCount = prepared.WorkedCount;
   ColumnTitles = prepared.ColumnTitles;
-  Award.AwardName = prepared.AwardName;
-  Award.AwardOptions = prepared.AwardOptions;
-  Award.ListStartDate = prepared.start_date;
+  TakeListHeader(prepared);
   if (list.nul_line != 0) {
     ui::Application().ShowMessage(
         ListFileName + "\r\n" + std::to_string(list.nul_line) + app::kTextEndedAtNul,
@@ -296,7 +294,7 @@ void TStation::ShowAdoptedList() {
   UpdateRecentFiles();
   Settings->WriteString("Main", "File", ListFileName);
   RestoreCurrentRow();
-  Award.AwardKeyword = targets::KeywordOfLine(TargetLines[static_cast<size_t>(dGrid1.Row())]);
+  TakeAwardKeyword();
   ClassifyKeyword(false);
   ApplyFontLayout(1);
   SetCaption(std::string(app::kVersionText) + ListFileName);

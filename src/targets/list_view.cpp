@@ -74,7 +74,7 @@ void TStation::dGrid1DrawCell(int col, int row, ui::Rect rect, bool selected,
       if (targets::IsWorked(DrawFields)) {
         const std::string& number = DrawFields[0];
         const std::string base =
-            Award.OverwriteMark ? number.substr(std::min<size_t>(2, number.size()), kOverwrittenNumberBytes)
+            MarksOverwriteNumbers() ? number.substr(std::min<size_t>(2, number.size()), kOverwrittenNumberBytes)
                           : number;
         const bool confirmed = targets::WorkedStateOf(DrawFields, ConfirmedOpen()) ==
                                targets::WorkedState::kConfirmed;
@@ -97,7 +97,7 @@ void TStation::dGrid1DrawCell(int col, int row, ui::Rect rect, bool selected,
 }
 
 std::string_view TStation::ConfirmedOpen() const {
-  const std::string& cfm = TallySettings.CfmChars;
+  const std::string& cfm = ConfirmedChars();
   return std::string_view(cfm).substr(0, cfm.empty() ? 0 : cp932::CharLength(cfm, 0));
 }
 
@@ -109,7 +109,7 @@ void TStation::SetWindowFont(const ui::Font& font) {
 std::string TStation::StatusText() const { return StatusText(WorkedCount); }
 
 std::string TStation::StatusText(int shown) const {
-  return FillCounts(StatusFormat, Award.AwardName.size(), shown,
+  return FillCounts(StatusFormat, AwardTitle().size(), shown,
                     static_cast<int>(TargetLines.size()) - 1);
 }
 

@@ -1,7 +1,9 @@
 // Which kind of target the award keyword names, and the status line format.
 #include "app/station.h"
 #include "app/texts.h"
+#include "tally/award_state.h"
 #include "tally/tally_rules.h"
+#include "tally/tally_settings.h"
 
 void TStation::ClassifyKeyword(bool flag) {
   StatusFormat = Award.AwardName + app::kStatusFormatTail;

@@ -4,9 +4,41 @@
 #include "app/station.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
+#include "tally/award_state.h"
 #include "tally/tally_settings.h"
+#include "targets/target_list.h"
 
 void SorvaBDeleter::operator()(TSorvaB* dialog) const { delete dialog; }
+
+Held<tally::TallySettings> MakeTallySettings() {
+  return {new tally::TallySettings(), [](tally::TallySettings* settings) { delete settings; }};
+}
+
+Held<tally::AwardState> MakeAwardState() {
+  return {new tally::AwardState(), [](tally::AwardState* award) { delete award; }};
+}
+
+void TStation::LoadAwardAndTallySettings() {
+  TakeAwardKeyword();
+  TallySettings = tally::LoadTallySettings(*Settings);
+  Award.OverwriteMark = TallySettings.overwrite_mark;
+}
+
+const std::string& TStation::AwardTitle() const { return Award.AwardName; }
+
+void TStation::TakeListHeader(const targets::PreparedList& prepared) {
+  Award.AwardName = prepared.AwardName;
+  Award.AwardOptions = prepared.AwardOptions;
+  Award.ListStartDate = prepared.start_date;
+}
+
+void TStation::TakeAwardKeyword() {
+  Award.AwardKeyword = targets::KeywordOfLine(TargetLines[static_cast<size_t>(dGrid1.Row())]);
+}
+
+bool TStation::MarksOverwriteNumbers() const { return Award.OverwriteMark; }
+
+const std::string& TStation::ConfirmedChars() const { return TallySettings.CfmChars; }
 
 void TStation::CreateSorvaB() {
   SorvaB.reset(new TSorvaB(*this));
