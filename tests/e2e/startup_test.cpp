@@ -347,3 +347,40 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list usually lives in a folder of its own, away from the program and its settings.
+// A run killed while it saved the list there leaves its temporary file beside the list;
+// the next run on that list removes it even when it changes nothing there, and leaves a
+// file of that shape of another program alone.
+TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolder) {
+  TestFolder& folder = ProgramFolder();
+  TestFolder lists(e2e::CurrentTestName() + L"-lists");
+  lists.CopyIn(DemoList(), e2e::Utf8ToWide(kDemoListName));
+  DWORD killed_id = 0;
+  {
+    auto first = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
+    first->WaitMainWindow();
+    killed_id = first->id();
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+  }
+  const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
+  lists.Write(left, "half a list");
+  std::filesystem::last_write_time(std::filesystem::path(lists.PathOf(left)),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  lists.Write(L"notes.txt.1234-0.tmp", "another program's");
+
+  auto second = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
+  second->WaitMainWindow();
+  second->Close();
+  EXPECT_EQ(second->WaitExit(), 0u);
+  EXPECT_FALSE(lists.Read(left).has_value()) << "a killed run's half-written list stays beside the list";
+  EXPECT_EQ(lists.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
+}
+
+}  // namespace
