@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -351,9 +352,10 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
 namespace {
 
 // The list usually lives in a folder of its own, away from the program and its settings.
-// A run killed while it saved the list there leaves its temporary file beside the list;
-// the next run on that list removes it even when it changes nothing there, and leaves a
-// file of that shape of another program alone.
+// A run killed while it saved the list there leaves its temporary file beside the list,
+// and one killed during an export its workbook in the temporary folder; the next run on
+// that list removes both even when it writes nothing there, and leaves a file of that
+// shape of another program alone.
 TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolder) {
   TestFolder& folder = ProgramFolder();
   TestFolder lists(e2e::CurrentTestName() + L"-lists");
@@ -374,6 +376,16 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolde
   std::filesystem::last_write_time(std::filesystem::path(lists.PathOf(left)),
                                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   lists.Write(L"notes.txt.1234-0.tmp", "another program's");
+  // And a workbook that it was exporting, in the temporary folder.
+  wchar_t temp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::filesystem::path workbook =
+      std::filesystem::path(temp) / (L"sorvano-export-" + std::to_wstring(killed_id) + L"-7.xlsx");
+  {
+    std::ofstream out(workbook, std::ios::binary);
+    out << "half a workbook";
+  }
+  std::filesystem::last_write_time(workbook, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
   auto second = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
   second->WaitMainWindow();
@@ -381,6 +393,9 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolde
   EXPECT_EQ(second->WaitExit(), 0u);
   EXPECT_FALSE(lists.Read(left).has_value()) << "a killed run's half-written list stays beside the list";
   EXPECT_EQ(lists.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
+  std::error_code ignored;
+  EXPECT_FALSE(std::filesystem::exists(workbook)) << "a killed run's workbook stays in the temporary folder";
+  std::filesystem::remove(workbook, ignored);
 }
 
 }  // namespace
