@@ -475,4 +475,36 @@ TEST_F(ExportTest, ATemporaryFolderThatIsFullIsNamedWithTheRealCause) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// A spreadsheet program that is registered but does not start (removed, its registration
+// left behind: here a server file that is not there). The operator is told that the
+// spreadsheet program did not start, or gets the workbook beside the list as when none is
+// installed; never a bare error number.
+TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSavedInstead) {
+  const std::wstring missing = L"C:\\nowhere\\SheetServer.dll";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr, REG_SZ,
+                            kServerClsid, sizeof(kServerClsid)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (kClsidKey + L"\\InprocServer32").c_str(), nullptr, REG_SZ,
+                            missing.c_str(), static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  Folder();
+  auto app = StartApp();
+  app->PostCommand(app::kCmdE2);
+  const MessageBoxView box = app->WaitMessageBox(e2e::Timeout{60000});
+  const std::string text = box.Text();
+  // ブックをファイルに保存しました / エクセル
+  const bool saved = text.find("\xe3\x83\x96\xe3\x83\x83\xe3\x82\xaf\xe3\x82\x92\xe3\x83\x95\xe3\x82\xa1"
+                               "\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xab\xe4\xbf\x9d\xe5\xad\x98") != std::string::npos;
+  const bool named = text.find("\xe3\x82\xa8\xe3\x82\xaf\xe3\x82\xbb\xe3\x83\xab") != std::string::npos;
+  EXPECT_TRUE(saved || named) << text;
+  box.Press(IDOK);
+  // A workbook saved instead may be followed by the box that says it cannot be opened.
+  e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
+  if (e2e::PollUntil([&] { return e2e::AnyDialogVisible(app->id()); }, e2e::Timeout{3000})) {
+    app->WaitMessageBox().Press(IDOK);
+  }
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 }  // namespace
