@@ -51,6 +51,7 @@ case $name in
   ExportTest.ATemporaryFolderThatIsFull*)
     full_folder=$(cd "$log_dir" && pwd)/full-temp
     mkdir -p "$full_folder"
+    umount -l "$full_folder" 2>/dev/null  # one that a run cut short left
     if mount -t tmpfs -o size=64k tmpfs "$full_folder" 2>/dev/null; then
       export SORVANO_E2E_FULL_FOLDER="Z:$(printf '%s' "$full_folder" | tr / '\\')"
     else
