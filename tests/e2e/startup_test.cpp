@@ -399,3 +399,43 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolde
 }
 
 }  // namespace
+
+namespace {
+
+// A folder where the settings file should be (made by hand, or by a tool gone wrong): the
+// operator is told, at the start or at the end, that the settings file is a folder, not
+// that access is denied and its attributes should be checked.
+TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsCalledAFolder) {
+  TestFolder& folder = ProgramFolder();
+  ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"Sorvano.ini").c_str(), nullptr));
+  auto app = Start(folder);
+  std::vector<std::string> texts;
+  bool closed = false;
+  e2e::WaitFor("the run's end", [&] {
+    if (app->HasExited()) return true;
+    if (e2e::AnyDialogVisible(app->id())) {
+      const MessageBoxView box = app->WaitMessageBox();
+      texts.push_back(box.Text());
+      box.Press(box.HasButton(IDOK) ? IDOK : IDNO);
+      e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
+    } else if (!closed && !e2e::TopLevelWindows(app->id(), L"TStation").empty()) {
+      app->Close();
+      closed = true;
+    }
+    return false;
+  }, e2e::Timeout{30000});
+  bool told = false;
+  for (const std::string& text : texts) {
+    // フォルダ
+    if (text.find("Sorvano.ini") != std::string::npos &&
+        text.find("\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80") != std::string::npos) {
+      told = true;
+    }
+  }
+  std::string shown;
+  for (const std::string& text : texts) shown += "[" + text + "]";
+  EXPECT_TRUE(told) << "boxes shown: " << shown;
+  RemoveDirectoryW(folder.PathOf(L"Sorvano.ini").c_str());
+}
+
+}  // namespace
