@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <korvax50.h>
@@ -386,6 +387,122 @@ TEST_F(ExportTest, WithoutASpreadsheetProgramAWorkbookGoesBesideTheList) {
   DWORD written = 0;
   WriteFile(file, expected.data(), static_cast<DWORD>(expected.size()), &written, nullptr);
   CloseHandle(file);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of `targets` targets with plain codes, enough to fill a small folder.
+std::string ListOf(int targets) {
+  std::string text = "No,Name,Code,Pref,Wkd\r\n";
+  for (int n = 1; n <= targets; ++n) {
+    text += std::to_string(n) + ",Name" + std::to_string(n) + ",0" + std::to_string(100 + n % 47) + ",Pref\r\n";
+  }
+  return text;
+}
+
+// The system's own text for `error`, UTF-8.
+std::string SystemText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer ? buffer : L"", length);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  return e2e::WideToUtf8(text);
+}
+
+// The files in `folder` that match `pattern`.
+int CountFiles(const std::wstring& folder, const wchar_t* pattern) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+  int count = 0;
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") ++count;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
+// A temporary folder with no room for the workbook (a small file system that
+// run_e2e.sh mounts): the box names that folder and the real cause, a full disk, as the
+// operator's Windows says it or in the program's own words; not the library's internals.
+TEST_F(ExportTest, ATemporaryFolderThatIsFullIsNamedWithTheRealCause) {
+  wchar_t full[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"SORVANO_E2E_FULL_FOLDER", full, MAX_PATH) == 0) {
+    GTEST_SKIP() << "no small file system to fill (run_e2e.sh mounts one when it may)";
+  }
+  TestFolder& test_folder = Folder();
+  test_folder.Write(L"big.scsv", ListOf(5000));
+  std::vector<std::pair<const wchar_t*, std::wstring>> saved;
+  for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+    wchar_t value[MAX_PATH] = {};
+    GetEnvironmentVariableW(name, value, MAX_PATH);
+    saved.push_back({name, value});
+    SetEnvironmentVariableW(name, full);
+  }
+  auto app = e2e::ProgramTest::Start(test_folder, {test_folder.PathOf(L"big.scsv")});
+  app->WaitMainWindow();
+  app->PostCommand(app::kCmdE2);
+  const MessageBoxView box = app->WaitMessageBox(e2e::Timeout{60000});
+  const std::string text = box.Text();
+  // 一時フォルダ <folder> にブックを作れません: <reason>
+  const std::string head = "\xe4\xb8\x80\xe6\x99\x82\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80 " +
+                           e2e::WideToUtf8(full) +
+                           " \xe3\x81\xab\xe3\x83\x96\xe3\x83\x83\xe3\x82\xaf\xe3\x82\x92\xe4\xbd\x9c\xe3\x82\x8c"
+                           "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93: ";
+  ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+  const std::string reason = text.substr(head.size());
+  // ディスクに空きがありません
+  const std::string own_words =
+      "\xe3\x83\x87\xe3\x82\xa3\xe3\x82\xb9\xe3\x82\xaf\xe3\x81\xab\xe7\xa9\xba\xe3\x81\x8d\xe3\x81\x8c"
+      "\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93";
+  EXPECT_TRUE(reason == own_words || reason == SystemText(ERROR_DISK_FULL) ||
+              reason == SystemText(ERROR_HANDLE_DISK_FULL))
+      << "the reason given: " << reason;
+  box.Press(IDOK);
+  e2e::WaitFor("the box gone", [&] { return !IsWindowVisible(box.handle()); });
+  for (const auto& [name, value] : saved) SetEnvironmentVariableW(name, value.c_str());
+  EXPECT_EQ(CountFiles(test_folder.path(), L"*.xlsx*"), 0) << "a workbook beside the list";
+  EXPECT_EQ(CountFiles(full, L"*"), 0) << "files left in the full folder";
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// A spreadsheet program that is registered but does not start (removed, its registration
+// left behind: here a server file that is not there). The operator is told that the
+// spreadsheet program did not start, or gets the workbook beside the list as when none is
+// installed; never a bare error number.
+TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSavedInstead) {
+  const std::wstring missing = L"C:\\nowhere\\SheetServer.dll";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr, REG_SZ,
+                            kServerClsid, sizeof(kServerClsid)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (kClsidKey + L"\\InprocServer32").c_str(), nullptr, REG_SZ,
+                            missing.c_str(), static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  Folder();
+  auto app = StartApp();
+  app->PostCommand(app::kCmdE2);
+  const MessageBoxView box = app->WaitMessageBox(e2e::Timeout{60000});
+  const std::string text = box.Text();
+  // ブックをファイルに保存しました / エクセル
+  const bool saved = text.find("\xe3\x83\x96\xe3\x83\x83\xe3\x82\xaf\xe3\x82\x92\xe3\x83\x95\xe3\x82\xa1"
+                               "\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xab\xe4\xbf\x9d\xe5\xad\x98") != std::string::npos;
+  const bool named = text.find("\xe3\x82\xa8\xe3\x82\xaf\xe3\x82\xbb\xe3\x83\xab") != std::string::npos;
+  EXPECT_TRUE(saved || named) << text;
+  box.Press(IDOK);
+  // A workbook saved instead may be followed by the box that says it cannot be opened.
+  e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
+  if (e2e::PollUntil([&] { return e2e::AnyDialogVisible(app->id()); }, e2e::Timeout{3000})) {
+    app->WaitMessageBox().Press(IDOK);
+  }
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
 }

@@ -43,10 +43,30 @@ case $name in
     ;;
 esac
 
+# The export test of a full temporary folder gets a small file system of its own, filled
+# by the export (only where this may mount one: root; the test is skipped elsewhere).
+full_folder=
+release_full_folder() { [ -n "$full_folder" ] && umount -l "$full_folder" 2>/dev/null && rmdir "$full_folder"; full_folder=; }
+case $name in
+  ExportTest.ATemporaryFolderThatIsFull*)
+    full_folder=$(cd "$log_dir" && pwd)/full-temp
+    mkdir -p "$full_folder"
+    umount -l "$full_folder" 2>/dev/null  # one that a run cut short left
+    if mount -t tmpfs -o size=64k tmpfs "$full_folder" 2>/dev/null; then
+      export SORVANO_E2E_FULL_FOLDER="Z:$(printf '%s' "$full_folder" | tr / '\\')"
+    else
+      rmdir "$full_folder"
+      full_folder=
+    fi
+    ;;
+esac
+trap 'stop_server; release_full_folder' EXIT
+
 # Into a file, not a pipe: a program the test leaves running must not hold our output.
 SORVANO_E2E_LEFTOVER=$base.leftover wine "$exe" "$@" </dev/null >"$base.log" 2>&1
 status=$?
 stop_server
+release_full_folder
 cat "$base.log"
 
 if [ "$status" -ne 0 ]; then

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -344,6 +345,97 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
   EXPECT_FALSE(folder.Read(left).has_value());
   EXPECT_EQ(folder.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
   EXPECT_TRUE(folder.Read(L"Sorvano.ini").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The list usually lives in a folder of its own, away from the program and its settings.
+// A run killed while it saved the list there leaves its temporary file beside the list,
+// and one killed during an export its workbook in the temporary folder; the next run on
+// that list removes both even when it writes nothing there, and leaves a file of that
+// shape of another program alone.
+TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolder) {
+  TestFolder& folder = ProgramFolder();
+  TestFolder lists(e2e::CurrentTestName() + L"-lists");
+  lists.CopyIn(DemoList(), e2e::Utf8ToWide(kDemoListName));
+  DWORD killed_id = 0;
+  {
+    auto first = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
+    first->WaitMainWindow();
+    killed_id = first->id();
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+  }
+  const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
+  lists.Write(left, "half a list");
+  std::filesystem::last_write_time(std::filesystem::path(lists.PathOf(left)),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  lists.Write(L"notes.txt.1234-0.tmp", "another program's");
+  // And a workbook that it was exporting, in the temporary folder.
+  wchar_t temp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::filesystem::path workbook =
+      std::filesystem::path(temp) / (L"sorvano-export-" + std::to_wstring(killed_id) + L"-7.xlsx");
+  {
+    std::ofstream out(workbook, std::ios::binary);
+    out << "half a workbook";
+  }
+  std::filesystem::last_write_time(workbook, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+  auto second = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
+  second->WaitMainWindow();
+  second->Close();
+  EXPECT_EQ(second->WaitExit(), 0u);
+  EXPECT_FALSE(lists.Read(left).has_value()) << "a killed run's half-written list stays beside the list";
+  EXPECT_EQ(lists.Read(L"notes.txt.1234-0.tmp").value_or(""), "another program's");
+  std::error_code ignored;
+  EXPECT_FALSE(std::filesystem::exists(workbook)) << "a killed run's workbook stays in the temporary folder";
+  std::filesystem::remove(workbook, ignored);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder where the settings file should be (made by hand, or by a tool gone wrong): the
+// operator is told, at the start or at the end, that the settings file is a folder, not
+// that access is denied and its attributes should be checked.
+TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsCalledAFolder) {
+  TestFolder& folder = ProgramFolder();
+  ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"Sorvano.ini").c_str(), nullptr));
+  auto app = Start(folder);
+  std::vector<std::string> texts;
+  bool closed = false;
+  e2e::WaitFor("the run's end", [&] {
+    if (app->HasExited()) return true;
+    if (e2e::AnyDialogVisible(app->id())) {
+      const MessageBoxView box = app->WaitMessageBox();
+      texts.push_back(box.Text());
+      box.Press(box.HasButton(IDOK) ? IDOK : IDNO);
+      e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
+    } else if (!closed && !e2e::TopLevelWindows(app->id(), L"TStation").empty()) {
+      app->Close();
+      closed = true;
+    }
+    return false;
+  }, e2e::Timeout{30000});
+  bool told = false;
+  for (const std::string& text : texts) {
+    // フォルダ
+    if (text.find("Sorvano.ini") != std::string::npos &&
+        text.find("\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80") != std::string::npos) {
+      told = true;
+    }
+  }
+  std::string shown;
+  for (const std::string& text : texts) shown += "[" + text + "]";
+  EXPECT_TRUE(told) << "boxes shown: " << shown;
+  RemoveDirectoryW(folder.PathOf(L"Sorvano.ini").c_str());
 }
 
 }  // namespace

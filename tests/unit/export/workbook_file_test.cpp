@@ -153,6 +153,42 @@ TEST(WorkbookFileTest, OneWideLineWidensTheTableButPadsNoOtherRow) {
 #endif
 }
 
+// The spreadsheet program gets its number formats on whole column ranges, B1:F<n>,
+// G2:G<n>, H2:H<n> and I1:K<n>, so that every cell of those columns in the table has
+// its format, also where a row (a target without a QSO) does not reach: a code or a
+// date typed there later is read as the column says. The file gives the same.
+TEST(WorkbookFileTest, TheColumnFormatsCoverEveryRowOfTheTableAsTheSpreadsheetsRangesDo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "read back by the native build";
+#else
+  const std::vector<std::string> rows = {
+      "No,Code,Name,Pref,City,Call,Date,Time,Freq,Mode,Wkd",
+      "1,01,a,x,y,JA1AAA,2021/05/01,12:34,7.025,CW,JH2BBB(9)",
+      "2,02,b,x",  // no QSO: F to J are not written
+      "3,03,c,x,y,JA3CCC,2021/05/02,01:02,14.05,SSB,"};
+  TempFolder folder;
+  const std::string workbook = folder.Name("formats.xlsx");
+  ASSERT_TRUE(spreadsheet::WriteWorkbookFile(platform::PathFromCp932(workbook), rows).ok());
+  const std::string script = folder.Name("formats.py");
+  {
+    std::ofstream out(script, std::ios::binary);
+    out << "import sys, openpyxl\n"
+           "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+           "bad = []\n"
+           "for r in range(1, int(sys.argv[2]) + 1):\n"
+           "    for c in range(2, 12):\n"
+           "        want = '@' if c <= 6 or c >= 9 else 'General' if r == 1 else 'yy/mm/dd' if c == 7 else 'hh:mm'\n"
+           "        got = sheet.cell(r, c).number_format\n"
+           "        if got != want:\n"
+           "            bad.append('%s: %r, expected %r' % (sheet.cell(r, c).coordinate, got, want))\n"
+           "print('\\n'.join(bad))\n"
+           "sys.exit(1 if bad else 0)\n";
+  }
+  const std::string command = SORVANO_PYTHON " '" + script + "' '" + workbook + "' " + std::to_string(rows.size());
+  EXPECT_EQ(std::system(command.c_str()), 0);
+#endif
+}
+
 TEST(WorkbookFileTest, ARowNoSheetCanHoldIsRefusedBeforeAnythingIsWritten) {
   const std::string too_long_cell(spreadsheet::kMaxCellCharacters + 1, 'x');
   const struct {
