@@ -377,6 +377,35 @@ TEST_F(UpdateTest, ClosingDuringADownloadAsksAndStops) {
   }
 }
 
+TEST_F(UpdateTest, ADownloadKeptAfterALongLookAtTheStopQuestionGoesOn) {
+  // The operator thinks about the stop question for longer than the read timeout (3 s
+  // here) while the installer keeps coming, then answers No: the download goes on to
+  // its end. The time spent on the question is no silence of the server's.
+  SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", L"3000");
+  struct Unset {
+    ~Unset() { SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", nullptr); }
+  } unset;
+  auto app = StartFor("pausing");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  Button(dialog, kCancelCaption);
+  Sleep(1500);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  MessageBoxView question = app->WaitMessageBox();
+  EXPECT_EQ(question.Text(), kStopDownload);
+  Sleep(4000);
+  question.Press(IDNO);
+  MessageBoxView next = app->WaitMessageBox();
+  EXPECT_EQ(next.Text(), kStartInstall);
+  next.Press(next.Text() == kStartInstall ? IDNO : IDOK);
+  ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(folder().PathOf(L"sorva57.exe")), ignored);
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.

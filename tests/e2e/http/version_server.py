@@ -52,6 +52,7 @@ PAGES = {
     "chunked": page("2021/02/15"),
     "slowfile": page("2021/02/15"),
     "trickle": page("2021/02/15"),
+    "pausing": page("2021/02/15"),
     **UTF8_PAGES,
 }
 
@@ -118,6 +119,14 @@ class Handler(BaseHTTPRequestHandler):
         elif case == "slowfile" and installer:
             # The whole installer in about twenty seconds.
             self.send_body(INSTALLER, pause=20.0 / (len(INSTALLER) / 64))
+        elif case == "pausing" and installer:
+            # The installer in ten parts, a second's pause before each of the last nine.
+            self.send_raw("HTTP/1.0 200 OK\nContent-Length: %d\n\n" % len(INSTALLER))
+            for start in range(0, len(INSTALLER), 1024):
+                if start:
+                    time.sleep(1.0)
+                self.wfile.write(INSTALLER[start:start + 1024])
+                self.wfile.flush()
         elif case == "gzip":
             # Compressed whatever the client asked for.
             self.send_gzip(INSTALLER if installer else PAGES[case])
