@@ -406,6 +406,40 @@ TEST_F(UpdateTest, ADownloadKeptAfterALongLookAtTheStopQuestionGoesOn) {
   std::filesystem::remove(std::filesystem::path(folder().PathOf(L"sorva57.exe")), ignored);
 }
 
+TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
+  // The page links to 版setup.exe, in a Shift-JIS page and in a UTF-8 one; the server
+  // keeps the file under its UTF-8 name, as web servers do, and finds it only by that
+  // name (percent-encoded as browsers send it, or raw).
+  for (const char* server_case : {"jpname", "jpname8"}) {
+    SCOPED_TRACE(server_case);
+    auto app = StartFor(server_case);
+    HWND dialog = CheckUntilOffered(*app);
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    MessageBoxView question = app->WaitMessageBox();
+    EXPECT_EQ(question.Text(), kStartInstall);
+    if (question.Text() != kStartInstall) {
+      question.Press(IDOK);
+      ExpectDialogClosed(*app);
+      app->Close();
+      EXPECT_EQ(app->WaitExit(), 0u);
+      continue;
+    }
+    question.Press(IDYES);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    EXPECT_EQ(installer.filename().wstring(), L"\u7248setup.exe");
+    std::ifstream in(installer, std::ios::binary);
+    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.

@@ -8,6 +8,7 @@ It listens on a free port, writes the port number to PORT_FILE and serves until 
 import gzip
 import sys
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PREAMBLE = ("<html><head><meta charset=\"Shift_JIS\"><title>Sorvano download</title></head>\r\n"
@@ -27,6 +28,12 @@ def utf8_page(build, head="", bom=False):
     text = (PREAMBLE.replace("<meta charset=\"Shift_JIS\">", head) + "<p>\uff08" + build + "\uff09</p>\r\n"
             "<a href=\"soft/sorva57.exe\">download</a>\r\n</body></html>\r\n")
     return (b"\xef\xbb\xbf" if bom else b"") + text.encode("utf-8")
+
+
+# An installer whose name has a Japanese character (版setup.exe). The server keeps its
+# files under UTF-8 names, as servers do: only the name's UTF-8 bytes, percent-encoded as
+# browsers send them or raw, find the file.
+JAPANESE_NAME = "\u7248setup.exe"
 
 
 # Pages in UTF-8: the content type's charset names it for "utf8"; a <meta> for
@@ -54,6 +61,8 @@ PAGES = {
     "trickle": page("2021/02/15"),
     "pausing": page("2021/02/15"),
     **UTF8_PAGES,
+    "jpname": page("2021/02/15", link="soft/" + JAPANESE_NAME.encode("cp932").decode("latin-1")),
+    "jpname8": utf8_page("2021/02/15").replace(b"soft/sorva57.exe", ("soft/" + JAPANESE_NAME).encode("utf-8")),
 }
 
 
@@ -132,6 +141,12 @@ class Handler(BaseHTTPRequestHandler):
             self.send_gzip(INSTALLER if installer else PAGES[case])
         elif case == "chunked" and installer:
             self.send_chunked(INSTALLER)
+        elif case in ("jpname", "jpname8") and installer:
+            name = urllib.parse.unquote_to_bytes(rest[len("vep/soft/"):].encode("latin-1"))
+            if name == JAPANESE_NAME.encode("utf-8"):
+                self.send_body(INSTALLER)
+            else:
+                self.send_error(404)
         elif case in UTF8_PAGES and rest == "vep/usdown.html":
             kind = "text/html; charset=UTF-8" if case == "utf8" else "text/html"
             self.send_raw("HTTP/1.0 200 OK\nContent-Type: %s\nContent-Length: %d\n\n"
