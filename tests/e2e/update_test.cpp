@@ -440,6 +440,36 @@ TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
   }
 }
 
+TEST_F(UpdateTest, AChunkedDownloadCutShortIsNeitherKeptNorOffered) {
+  // A chunked installer whose line closes before the last chunk: the body is not whole,
+  // so the download failed, and no file stands under the installer's name.
+  auto app = StartFor("chunkcut");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  MessageBoxView box = app->WaitMessageBox();
+  EXPECT_EQ(box.Text(), kDownloadFailed);
+  if (box.Text() == kStartInstall) {
+    box.Press(IDYES);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    std::error_code error;
+    ADD_FAILURE() << "kept and offered to start: " << opened << " of " << std::filesystem::file_size(installer, error)
+                  << " of " << Installer().size() << " bytes";
+    std::filesystem::remove(installer, error);
+    return;
+  }
+  box.Press(IDOK);
+  ExpectDialogClosed(*app);
+  EXPECT_FALSE(folder().Read(L"sorva57.exe"));
+  EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_TRUE(ShellLog().empty());
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.

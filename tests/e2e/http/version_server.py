@@ -59,6 +59,7 @@ PAGES = {
     "chunked": page("2021/02/15"),
     "slowfile": page("2021/02/15"),
     "trickle": page("2021/02/15"),
+    "chunkcut": page("2021/02/15"),
     "pausing": page("2021/02/15"),
     **UTF8_PAGES,
     "jpname": page("2021/02/15", link="soft/" + JAPANESE_NAME.encode("cp932").decode("latin-1")),
@@ -92,15 +93,16 @@ class Handler(BaseHTTPRequestHandler):
         self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Encoding: gzip\n"
                       "Content-Length: %d\n\n" % len(packed), packed)
 
-    def send_chunked(self, body):
+    def send_chunked(self, body, cut=None):
         self.send_raw("HTTP/1.1 200 OK\nContent-Type: application/octet-stream\n"
                       "Transfer-Encoding: chunked\nConnection: close\n\n")
-        for start in range(0, len(body), 1000):
+        for start in range(0, len(body) if cut is None else cut, 1000):
             chunk = body[start:start + 1000]
             self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
             self.wfile.flush()
             time.sleep(0.01)
-        self.wfile.write(b"0\r\n\r\n")
+        if cut is None:
+            self.wfile.write(b"0\r\n\r\n")
 
     def misbehave(self, case, rest):
         """The servers that misbehave on purpose; False for the others."""
@@ -141,6 +143,9 @@ class Handler(BaseHTTPRequestHandler):
             self.send_gzip(INSTALLER if installer else PAGES[case])
         elif case == "chunked" and installer:
             self.send_chunked(INSTALLER)
+        elif case == "chunkcut" and installer:
+            # Chunked, and the line closes after half the installer, before the last chunk.
+            self.send_chunked(INSTALLER, cut=len(INSTALLER) // 2)
         elif case in ("jpname", "jpname8") and installer:
             name = urllib.parse.unquote_to_bytes(rest[len("vep/soft/"):].encode("latin-1"))
             if name == JAPANESE_NAME.encode("utf-8"):
