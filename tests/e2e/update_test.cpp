@@ -470,6 +470,35 @@ TEST_F(UpdateTest, AChunkedDownloadCutShortIsNeitherKeptNorOffered) {
   EXPECT_TRUE(ShellLog().empty());
 }
 
+TEST_F(UpdateTest, AVersionPageCutShortIsAFailedCheck) {
+  // The server announces the whole page and hangs up in the middle of the build's date:
+  // the check failed, and no build is read from what came.
+  auto app = StartFor("pagecut");
+  HWND dialog = OpenAbout(*app);
+  Click(Button(dialog, kCheckCaption));
+  HWND download = nullptr;
+  std::vector<HWND> boxes;
+  e2e::WaitFor("a message or the download button", [&] {
+    download = e2e::FindDescendant(dialog, L"Button", kDownloadCaption);
+    boxes = e2e::TopLevelWindows(app->id(), L"#32770");
+    return download != nullptr || !boxes.empty();
+  });
+  if (download != nullptr) {
+    std::string shown;
+    for (HWND label = FindWindowExW(dialog, nullptr, L"Static", nullptr); label != nullptr;
+         label = FindWindowExW(dialog, label, L"Static", nullptr)) {
+      if (IsWindowVisible(label)) shown += e2e::WindowTextUtf8(label) + " / ";
+    }
+    ADD_FAILURE() << "the check read a build from half a page: " << shown;
+    Click(Button(dialog, L"OK"));
+  } else {
+    ExpectBox(*app, kServerNotFound, PageUrl("pagecut"));
+  }
+  ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.

@@ -60,6 +60,7 @@ PAGES = {
     "slowfile": page("2021/02/15"),
     "trickle": page("2021/02/15"),
     "chunkcut": page("2021/02/15"),
+    "pagecut": page("2021/02/15"),
     "pausing": page("2021/02/15"),
     **UTF8_PAGES,
     "jpname": page("2021/02/15", link="soft/" + JAPANESE_NAME.encode("cp932").decode("latin-1")),
@@ -143,6 +144,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send_gzip(INSTALLER if installer else PAGES[case])
         elif case == "chunked" and installer:
             self.send_chunked(INSTALLER)
+        elif case == "pagecut" and rest == "vep/usdown.html":
+            # Announces the whole page and hangs up in the middle of the build's date.
+            body = PAGES[case]
+            self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Length: %d\n\n" % len(body),
+                          body[:body.index(b"2021/02") + 6])
         elif case == "chunkcut" and installer:
             # Chunked, and the line closes after half the installer, before the last chunk.
             self.send_chunked(INSTALLER, cut=len(INSTALLER) // 2)
