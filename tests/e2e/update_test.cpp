@@ -499,6 +499,47 @@ TEST_F(UpdateTest, AVersionPageCutShortIsAFailedCheck) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+TEST_F(UpdateTest, ADownloadCutByAKillLeavesNoPartFileAfterTheNextRun) {
+  // The program is killed in the middle of a download, then run again and closed: what
+  // the killed run had begun to write is gone, as with the program's other files.
+  auto app = StartFor("slowfile");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  Button(dialog, kCancelCaption);
+  // Wine's folder dialog may settle on another folder than the one it opened at: look
+  // for the file being written in the test's folder and in the user's folders.
+  std::vector<std::filesystem::path> folders{std::filesystem::path(folder().path())};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Environment(L"USERPROFILE")), error)) {
+    if (entry.is_directory(error)) folders.push_back(entry.path());
+  }
+  std::vector<std::filesystem::path> written;
+  e2e::WaitFor("the download's file", [&] {
+    written.clear();
+    for (const auto& candidate : folders) {
+      for (const auto& entry : std::filesystem::directory_iterator(candidate, error)) {
+        if (entry.path().filename().wstring().starts_with(L"sorva57.exe")) written.push_back(entry.path());
+      }
+    }
+    return !written.empty();
+  });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+
+  auto again = Start(folder(), {folder().PathOf(kDemoListName)});
+  again->WaitMainWindow();
+  again->Close();
+  EXPECT_EQ(again->WaitExit(), 0u);
+  for (const auto& path : written) {
+    EXPECT_FALSE(std::filesystem::exists(path)) << e2e::WideToUtf8(path.wstring());
+    std::filesystem::remove(path, error);
+  }
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.
