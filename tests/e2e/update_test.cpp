@@ -398,12 +398,24 @@ TEST_F(UpdateTest, ADownloadKeptAfterALongLookAtTheStopQuestionGoesOn) {
   question.Press(IDNO);
   MessageBoxView next = app->WaitMessageBox();
   EXPECT_EQ(next.Text(), kStartInstall);
-  next.Press(next.Text() == kStartInstall ? IDNO : IDOK);
-  ExpectDialogClosed(*app);
-  app->Close();
+  if (next.Text() != kStartInstall) {
+    next.Press(IDOK);
+    ExpectDialogClosed(*app);
+    app->Close();
+    EXPECT_EQ(app->WaitExit(), 0u);
+    return;
+  }
+  next.Press(IDYES);
   EXPECT_EQ(app->WaitExit(), 0u);
+  const std::string opened = ShellLog();
+  ASSERT_GT(opened.size(), 2u);
+  const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+  std::ifstream in(installer, std::ios::binary);
+  const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+  in.close();
+  EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
   std::error_code ignored;
-  std::filesystem::remove(std::filesystem::path(folder().PathOf(L"sorva57.exe")), ignored);
+  std::filesystem::remove(installer, ignored);
 }
 
 TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
