@@ -377,6 +377,181 @@ TEST_F(UpdateTest, ClosingDuringADownloadAsksAndStops) {
   }
 }
 
+TEST_F(UpdateTest, ADownloadKeptAfterALongLookAtTheStopQuestionGoesOn) {
+  // The operator thinks about the stop question for longer than the read timeout (3 s
+  // here) while the installer keeps coming, then answers No: the download goes on to
+  // its end. The time spent on the question is no silence of the server's.
+  SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", L"3000");
+  struct Unset {
+    ~Unset() { SetEnvironmentVariableW(L"SORVANO_TEST_READ_TIMEOUT_MS", nullptr); }
+  } unset;
+  auto app = StartFor("pausing");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  Button(dialog, kCancelCaption);
+  Sleep(1500);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  MessageBoxView question = app->WaitMessageBox();
+  EXPECT_EQ(question.Text(), kStopDownload);
+  Sleep(4000);
+  question.Press(IDNO);
+  MessageBoxView next = app->WaitMessageBox();
+  EXPECT_EQ(next.Text(), kStartInstall);
+  if (next.Text() != kStartInstall) {
+    next.Press(IDOK);
+    ExpectDialogClosed(*app);
+    app->Close();
+    EXPECT_EQ(app->WaitExit(), 0u);
+    return;
+  }
+  next.Press(IDYES);
+  EXPECT_EQ(app->WaitExit(), 0u);
+  const std::string opened = ShellLog();
+  ASSERT_GT(opened.size(), 2u);
+  const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+  std::ifstream in(installer, std::ios::binary);
+  const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+  in.close();
+  EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
+  std::error_code ignored;
+  std::filesystem::remove(installer, ignored);
+}
+
+TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
+  // The page links to 版setup.exe, in a Shift-JIS page and in a UTF-8 one; the server
+  // keeps the file under its UTF-8 name, as web servers do, and finds it only by that
+  // name (percent-encoded as browsers send it, or raw).
+  for (const char* server_case : {"jpname", "jpname8"}) {
+    SCOPED_TRACE(server_case);
+    auto app = StartFor(server_case);
+    HWND dialog = CheckUntilOffered(*app);
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    MessageBoxView question = app->WaitMessageBox();
+    EXPECT_EQ(question.Text(), kStartInstall);
+    if (question.Text() != kStartInstall) {
+      question.Press(IDOK);
+      ExpectDialogClosed(*app);
+      app->Close();
+      EXPECT_EQ(app->WaitExit(), 0u);
+      continue;
+    }
+    question.Press(IDYES);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    EXPECT_EQ(installer.filename().wstring(), L"\u7248setup.exe");
+    std::ifstream in(installer, std::ios::binary);
+    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
+}
+
+TEST_F(UpdateTest, AChunkedDownloadCutShortIsNeitherKeptNorOffered) {
+  // A chunked installer whose line closes before the last chunk: the body is not whole,
+  // so the download failed, and no file stands under the installer's name.
+  auto app = StartFor("chunkcut");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  MessageBoxView box = app->WaitMessageBox();
+  EXPECT_EQ(box.Text(), kDownloadFailed);
+  if (box.Text() == kStartInstall) {
+    box.Press(IDYES);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    std::error_code error;
+    ADD_FAILURE() << "kept and offered to start: " << opened << " of " << std::filesystem::file_size(installer, error)
+                  << " of " << Installer().size() << " bytes";
+    std::filesystem::remove(installer, error);
+    return;
+  }
+  box.Press(IDOK);
+  ExpectDialogClosed(*app);
+  EXPECT_FALSE(folder().Read(L"sorva57.exe"));
+  EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_TRUE(ShellLog().empty());
+}
+
+TEST_F(UpdateTest, AVersionPageCutShortIsAFailedCheck) {
+  // The server announces the whole page and hangs up in the middle of the build's date:
+  // the check failed, and no build is read from what came.
+  auto app = StartFor("pagecut");
+  HWND dialog = OpenAbout(*app);
+  Click(Button(dialog, kCheckCaption));
+  HWND download = nullptr;
+  std::vector<HWND> boxes;
+  e2e::WaitFor("a message or the download button", [&] {
+    download = e2e::FindDescendant(dialog, L"Button", kDownloadCaption);
+    boxes = e2e::TopLevelWindows(app->id(), L"#32770");
+    return download != nullptr || !boxes.empty();
+  });
+  if (download != nullptr) {
+    std::string shown;
+    for (HWND label = FindWindowExW(dialog, nullptr, L"Static", nullptr); label != nullptr;
+         label = FindWindowExW(dialog, label, L"Static", nullptr)) {
+      if (IsWindowVisible(label)) shown += e2e::WindowTextUtf8(label) + " / ";
+    }
+    ADD_FAILURE() << "the check read a build from half a page: " << shown;
+    Click(Button(dialog, L"OK"));
+  } else {
+    ExpectBox(*app, kServerNotFound, PageUrl("pagecut"));
+  }
+  ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+TEST_F(UpdateTest, ADownloadCutByAKillLeavesNoPartFileAfterTheNextRun) {
+  // The program is killed in the middle of a download, then run again and closed: what
+  // the killed run had begun to write is gone, as with the program's other files.
+  auto app = StartFor("slowfile");
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  Button(dialog, kCancelCaption);
+  // Wine's folder dialog may settle on another folder than the one it opened at: look
+  // for the file being written in the test's folder and in the user's folders.
+  std::vector<std::filesystem::path> folders{std::filesystem::path(folder().path())};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Environment(L"USERPROFILE")), error)) {
+    if (entry.is_directory(error)) folders.push_back(entry.path());
+  }
+  std::vector<std::filesystem::path> written;
+  e2e::WaitFor("the download's file", [&] {
+    written.clear();
+    for (const auto& candidate : folders) {
+      for (const auto& entry : std::filesystem::directory_iterator(candidate, error)) {
+        if (entry.path().filename().wstring().starts_with(L"sorva57.exe")) written.push_back(entry.path());
+      }
+    }
+    return !written.empty();
+  });
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+
+  auto again = Start(folder(), {folder().PathOf(kDemoListName)});
+  again->WaitMainWindow();
+  again->Close();
+  EXPECT_EQ(again->WaitExit(), 0u);
+  for (const auto& path : written) {
+    EXPECT_FALSE(std::filesystem::exists(path)) << e2e::WideToUtf8(path.wstring());
+    std::filesystem::remove(path, error);
+  }
+}
+
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   // The shell cannot open the file (its log lies in a folder that does not exist): the
   // operator is told which file in which folder, and the program stays.

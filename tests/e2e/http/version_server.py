@@ -8,6 +8,7 @@ It listens on a free port, writes the port number to PORT_FILE and serves until 
 import gzip
 import sys
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PREAMBLE = ("<html><head><meta charset=\"Shift_JIS\"><title>Sorvano download</title></head>\r\n"
@@ -27,6 +28,12 @@ def utf8_page(build, head="", bom=False):
     text = (PREAMBLE.replace("<meta charset=\"Shift_JIS\">", head) + "<p>\uff08" + build + "\uff09</p>\r\n"
             "<a href=\"soft/sorva57.exe\">download</a>\r\n</body></html>\r\n")
     return (b"\xef\xbb\xbf" if bom else b"") + text.encode("utf-8")
+
+
+# An installer whose name has a Japanese character (版setup.exe). The server keeps its
+# files under UTF-8 names, as servers do: only the name's UTF-8 bytes, percent-encoded as
+# browsers send them or raw, find the file.
+JAPANESE_NAME = "\u7248setup.exe"
 
 
 # Pages in UTF-8: the content type's charset names it for "utf8"; a <meta> for
@@ -52,7 +59,12 @@ PAGES = {
     "chunked": page("2021/02/15"),
     "slowfile": page("2021/02/15"),
     "trickle": page("2021/02/15"),
+    "chunkcut": page("2021/02/15"),
+    "pagecut": page("2021/02/15"),
+    "pausing": page("2021/02/15"),
     **UTF8_PAGES,
+    "jpname": page("2021/02/15", link="soft/" + JAPANESE_NAME.encode("cp932").decode("latin-1")),
+    "jpname8": utf8_page("2021/02/15").replace(b"soft/sorva57.exe", ("soft/" + JAPANESE_NAME).encode("utf-8")),
 }
 
 
@@ -82,15 +94,16 @@ class Handler(BaseHTTPRequestHandler):
         self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Encoding: gzip\n"
                       "Content-Length: %d\n\n" % len(packed), packed)
 
-    def send_chunked(self, body):
+    def send_chunked(self, body, cut=None):
         self.send_raw("HTTP/1.1 200 OK\nContent-Type: application/octet-stream\n"
                       "Transfer-Encoding: chunked\nConnection: close\n\n")
-        for start in range(0, len(body), 1000):
+        for start in range(0, len(body) if cut is None else cut, 1000):
             chunk = body[start:start + 1000]
             self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
             self.wfile.flush()
             time.sleep(0.01)
-        self.wfile.write(b"0\r\n\r\n")
+        if cut is None:
+            self.wfile.write(b"0\r\n\r\n")
 
     def misbehave(self, case, rest):
         """The servers that misbehave on purpose; False for the others."""
@@ -118,11 +131,33 @@ class Handler(BaseHTTPRequestHandler):
         elif case == "slowfile" and installer:
             # The whole installer in about twenty seconds.
             self.send_body(INSTALLER, pause=20.0 / (len(INSTALLER) / 64))
+        elif case == "pausing" and installer:
+            # The installer in ten parts, a second's pause before each of the last nine.
+            self.send_raw("HTTP/1.0 200 OK\nContent-Length: %d\n\n" % len(INSTALLER))
+            for start in range(0, len(INSTALLER), 1024):
+                if start:
+                    time.sleep(1.0)
+                self.wfile.write(INSTALLER[start:start + 1024])
+                self.wfile.flush()
         elif case == "gzip":
             # Compressed whatever the client asked for.
             self.send_gzip(INSTALLER if installer else PAGES[case])
         elif case == "chunked" and installer:
             self.send_chunked(INSTALLER)
+        elif case == "pagecut" and rest == "vep/usdown.html":
+            # Announces the whole page and hangs up in the middle of the build's date.
+            body = PAGES[case]
+            self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Length: %d\n\n" % len(body),
+                          body[:body.index(b"2021/02") + 6])
+        elif case == "chunkcut" and installer:
+            # Chunked, and the line closes after half the installer, before the last chunk.
+            self.send_chunked(INSTALLER, cut=len(INSTALLER) // 2)
+        elif case in ("jpname", "jpname8") and installer:
+            name = urllib.parse.unquote_to_bytes(rest[len("vep/soft/"):].encode("latin-1"))
+            if name == JAPANESE_NAME.encode("utf-8"):
+                self.send_body(INSTALLER)
+            else:
+                self.send_error(404)
         elif case in UTF8_PAGES and rest == "vep/usdown.html":
             kind = "text/html; charset=UTF-8" if case == "utf8" else "text/html"
             self.send_raw("HTTP/1.0 200 OK\nContent-Type: %s\nContent-Length: %d\n\n"

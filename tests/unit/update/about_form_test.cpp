@@ -195,6 +195,19 @@ TEST_F(AboutFormTest, AnsweringNoKeepsTheMainWindowAndTheFile) {
   EXPECT_FALSE(backend().terminated);
 }
 
+TEST_F(AboutFormTest, APageNamingAFileOfTheFolderDoesNotReplaceItUnasked) {
+  // The download goes to the program's folder (the first offer), and the page names the
+  // operator's list there: the list stays as it was unless the operator agreed to lose it
+  // (every question here is answered No).
+  const std::string list = ReadFile(Path("list.scsv"));
+  backend().folder_dialog_answers.push_back(folder_.path().string() + "/");
+  for (int question = 0; question < 3; ++question) backend().message_box_answers.push_back(ui::kIdNo);
+  CheckThenDownload(VersionPage("2021/02/15", "soft/list.scsv"), {update::kFetchOk, "MZ", nullptr});
+  EXPECT_EQ(ReadFile(Path("list.scsv")), list);
+  EXPECT_TRUE(backend().shell_opens.empty());
+  EXPECT_FALSE(backend().terminated);
+}
+
 TEST_F(AboutFormTest, FailedDownloadsCloseTheDialogWithTheirMessage) {
   struct Case {
     const char* name;
