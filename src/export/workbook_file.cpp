@@ -178,6 +178,11 @@ Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::pat
 lxw_error WriteRows(lxw_worksheet* sheet, Formats& formats, const std::vector<std::string>& rows, int widest,
                     std::vector<size_t>& widths) {
   const int row_count = static_cast<int>(rows.size());
+  int formatted_columns = 0;  // up to the last column that has a number format
+  for (int column = 1; column <= widest; ++column) {
+    if (FormatOfColumn(column, false) != ColumnFormat::kGeneral) formatted_columns = column;
+    if (column > 64) break;  // the formats name a few columns at the left
+  }
   std::vector<std::string> cells;
   for (int i = 0; i < row_count; ++i) {
     targets::SplitCommaText(rows[static_cast<size_t>(i)], cells);
@@ -216,9 +221,17 @@ lxw_error WriteRows(lxw_worksheet* sheet, Formats& formats, const std::vector<st
       if (error != LXW_NO_ERROR) return error;
       widths[static_cast<size_t>(j)] = std::max(widths[static_cast<size_t>(j)], width);
     }
-    const int pad_from = header || last ? own : std::max(own, widest - 1);
-    for (int j = pad_from; j < widest; ++j) {
+    // A short row still gets the columns of a number format (text, dates, times), as the
+    // spreadsheet program's column ranges set them, so that what the operator types there
+    // later reads as the column's kind; beyond them only the table's right edge.
+    const int formatted_to = header || last ? widest : std::min(widest, formatted_columns);
+    for (int j = own; j < formatted_to; ++j) {
       const lxw_error error = worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(j), format_of(j));
+      if (error != LXW_NO_ERROR) return error;
+    }
+    const int edge = widest - 1;
+    if (edge >= std::max(own, formatted_to)) {
+      const lxw_error error = worksheet_write_blank(sheet, row, static_cast<lxw_col_t>(edge), format_of(edge));
       if (error != LXW_NO_ERROR) return error;
     }
   }

@@ -145,10 +145,10 @@ TEST(WorkbookFileTest, OneWideLineWidensTheTableButPadsNoOtherRow) {
   TempFolder folder;
   const std::string workbook = folder.Name("wide.xlsx");
   ASSERT_TRUE(spreadsheet::WriteWorkbookFile(platform::PathFromCp932(workbook), rows).ok());
-  // The header and the last row across the table, the wide row, and each other row's own
-  // two cells and its right edge.
+  // The header and the last row across the table, the wide row, and each other row's
+  // columns A to K (K is the last with a number format of its own) and its right edge.
   const int widest = kExtra + 3;
-  const int most = 3 * widest + (kRows - 2) * 3;
+  const int most = 3 * widest + (kRows - 2) * 12;
   EXPECT_EQ(CheckWorkbook(folder, workbook, expected, std::to_string(most)), 0);
 #endif
 }
