@@ -121,6 +121,15 @@ std::string SystemReason(int error, lxw_error library_error) {
   }
 }
 
+// Some C libraries (Wine's among them) leave errno unset when a write finds the disk
+// full: a folder left with less room than the workbook needs is then the cause.
+int CauseOfFileError(int error, const std::filesystem::path& folder, std::uintmax_t room_needed) {
+  if (error != 0) return error;
+  std::error_code failed;
+  const std::filesystem::space_info room = std::filesystem::space(folder, failed);
+  return !failed && room.available < room_needed ? ENOSPC : 0;
+}
+
 // Failures of the library that come from the files it writes (the workbook and its own
 // scratch files, all in the temporary folder).
 bool IsFileError(lxw_error error) {
@@ -314,7 +323,12 @@ Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<st
   }
   if (error != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
     platform::RemoveFileQuietly(made);
-    if (error == LXW_NO_ERROR && IsFileError(closed)) return TempFolderError(folder, SystemReason(cause, closed));
+    if (error == LXW_NO_ERROR && IsFileError(closed)) {
+      // The rows' text and a megabyte more: a workbook never needs as much as that.
+      std::uintmax_t room_needed = std::uintmax_t{1} << 20;
+      for (const std::string& row : rows) room_needed += row.size();
+      return TempFolderError(folder, SystemReason(CauseOfFileError(cause, folder, room_needed), closed));
+    }
     return Status::Error(platform::Cp932FromPath(path) + ": " + lxw_strerror(error != LXW_NO_ERROR ? error : closed));
   }
   return MoveInPlace(made, path);
