@@ -202,7 +202,8 @@ class TStation : public ui::TForm {
 
   // The spreadsheet export, E2 and N13 (export/station_export.cpp).
   void E2Click(ui::Widget* sender);
-  void SaveWorkbookBesideList(const std::vector<std::string>& rows);
+  // `not_started`: why a registered spreadsheet program did not start; empty when none is.
+  void SaveWorkbookBesideList(const std::vector<std::string>& rows, const std::string& not_started);
 
   // Sort, display filters, area jump and find (targets/list_commands.cpp).
   void JCG1Click(ui::Widget* sender);

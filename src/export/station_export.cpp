@@ -38,6 +38,10 @@ constexpr const char* kTextSavedWorkbook =
 constexpr const char* kTextSavedInstead =
     "\x83G\x83N\x83Z\x83\x8b\x82\xaa\x82\xc8\x82\xa2\x82\xcc\x82\xc5\x81" "A\x83u\x83" "b\x83N\x82\xf0"
     "\x83t\x83@\x83" "C\x83\x8b\x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";
+// エクセルを起動できないので、ブックをファイルに保存しました。
+constexpr const char* kTextNotStartedSavedInstead =
+    "\x83G\x83N\x83Z\x83\x8b\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xc8\x82\xa2\x82\xcc\x82\xc5\x81"
+    "A\x83u\x83" "b\x83N\x82\xf0\x83t\x83@\x83" "C\x83\x8b\x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";
 constexpr const char* kTextFileName = "\x83t\x83@\x83" "C\x83\x8b\x96\xbc: ";
 constexpr const char* kTextFolder = "\x83t\x83H\x83\x8b\x83_: ";
 // " の ": the list, then its line number and why the export cannot write that line.
@@ -120,11 +124,12 @@ void TStation::E2Click(ui::Widget* sender) {
                                   app::kAppTitle, ui::kMbOk | ui::kMbIconError);
     return;
   }
-  if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1)) return;
-  SaveWorkbookBesideList(rows);
+  std::string not_started;
+  if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1, not_started)) return;
+  SaveWorkbookBesideList(rows, not_started);
 }
 
-void TStation::SaveWorkbookBesideList(const std::vector<std::string>& rows) {
+void TStation::SaveWorkbookBesideList(const std::vector<std::string>& rows, const std::string& not_started) {
   ui::Application().SetCursor(ui::Cursor::kHourGlass);
   const std::string file_name = spreadsheet::WorkbookFileName(
       ListFileName, TodayText(),
@@ -135,7 +140,9 @@ void TStation::SaveWorkbookBesideList(const std::vector<std::string>& rows) {
   // Said before the workbook is opened: whatever becomes of the opening, the operator
   // knows where the file is.
   ui::Application().SetCursor(ui::Cursor::kDefault);
-  ui::Application().ShowMessage(std::string(kTextSavedInstead) + "\r\n\r\n" + kTextFileName +
+  const std::string why = not_started.empty() ? std::string(kTextSavedInstead)
+                                              : kTextNotStartedSavedInstead + ("\r\n(" + not_started + ")");
+  ui::Application().ShowMessage(why + "\r\n\r\n" + kTextFileName +
                                     app::ExtractFileName(file_name) + "\r\n" + kTextFolder +
                                     app::ExtractFilePath(file_name),
                                 app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);

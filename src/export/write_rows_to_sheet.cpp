@@ -53,12 +53,20 @@ class RestoreOnExit {
 }  // namespace
 
 bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
-                      ui::TProgressBar* progress) {
+                      ui::TProgressBar* progress, std::string& not_started) {
   RestoreOnExit restore(progress);
   ui::TApplication& application = ui::Application();
   application.SetCursor(ui::Cursor::kHourGlass);
   if (!automation) return false;
-  std::unique_ptr<AutomationObject> spreadsheet = automation(kSpreadsheetProgId);
+  std::unique_ptr<AutomationObject> spreadsheet;
+  try {
+    spreadsheet = automation(kSpreadsheetProgId);
+  } catch (const AutomationError& error) {
+    // Registered but not starting (a registration an uninstall left behind): the
+    // workbook file serves as when none is registered.
+    not_started = error.what();
+    return false;
+  }
   if (!spreadsheet) return false;
   std::unique_ptr<BarProgress> bar;
   if (progress) bar = std::make_unique<BarProgress>(*progress);

@@ -16,8 +16,9 @@ namespace spreadsheet {
 
 inline constexpr const char* kSpreadsheetProgId = "Excel.Application";
 
-// False when no spreadsheet program is registered (nothing was written).
+// False when no spreadsheet program is registered, or when one is but does not start
+// (`not_started` then holds why); nothing was written.
 bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
-                      ui::TProgressBar* progress);
+                      ui::TProgressBar* progress, std::string& not_started);
 
 }  // namespace spreadsheet

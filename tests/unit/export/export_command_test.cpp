@@ -234,6 +234,23 @@ TEST_F(ExportCommandTest, AWorkbookThatCannotBeOpenedHasItsPlaceToldFirst) {
   EXPECT_TRUE(std::filesystem::exists(backend().shell_opens[0]));
 }
 
+// A spreadsheet program that is registered but does not start (its registration outlived
+// an uninstall): the workbook file serves, and the box says why.
+TEST_F(ExportCommandTest, ASpreadsheetProgramThatDoesNotStartGivesWayToTheWorkbookFile) {
+  StartExport();
+  station_->Outside.automation = [](std::string_view) -> std::unique_ptr<spreadsheet::AutomationObject> {
+    throw spreadsheet::AutomationError("OLE error 0x80040152");
+  };
+  station_->E2->Click();
+  ASSERT_EQ(backend().shell_opens.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(backend().shell_opens[0]));
+  ASSERT_GE(backend().message_boxes.size(), 1u);
+  const std::string& text = backend().message_boxes[0].text;
+  // エクセルを起動できないので、...
+  EXPECT_EQ(text.rfind("\x83G\x83N\x83Z\x83\x8b\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xc8\x82\xa2", 0), 0u) << text;
+  EXPECT_NE(text.find("(OLE error 0x80040152)"), std::string::npos) << text;
+}
+
 TEST_F(ExportCommandTest, ALineNoSheetCanHoldIsNamedBeforeAnythingIsWritten) {
   WriteFile(Path("list.scsv"), ListText(12, {"", "", "", "", "", "", "JA1AAA<1>" + std::string(16400, ',') + "x"}));
   backend().spreadsheet = spreadsheet_;
