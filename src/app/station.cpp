@@ -3,12 +3,16 @@
 #include "app/station.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/file_names.h"
 #include "app/number_text.h"
 #include "app/settings_fonts.h"
 #include "app/settings_messages.h"
 #include "app/texts.h"
+#include "base/leftover_files.h"
+#include "base/platform.h"
 #include "korvax50.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
@@ -59,6 +63,12 @@ void TStation::FormCreate() {
   // defaults.
   Settings = std::make_unique<TKrxIni>(settings_file);
   app::TellIfUnreadable(*Settings);
+  // What killed runs of ours left beside the program (a download) and in the temporary
+  // folder (a workbook) goes now, and beside a list or a database when it is read.
+  leftovers::RemoveLeftoverTempFilesOnce(platform::PathFromCp932(app::ExtractFilePath(ui::Application().ExeName)));
+  std::error_code no_temp_folder;
+  const std::filesystem::path temp_folder = std::filesystem::temp_directory_path(no_temp_folder);
+  if (!no_temp_folder) leftovers::RemoveLeftoverTempFilesOnce(temp_folder);
   RowMap.assign(1, 0);
   KorvaxWnd = FindLoggerWindow();
 }

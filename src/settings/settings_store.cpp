@@ -1,6 +1,8 @@
 #include "settings/settings_store.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "base/file_error.h"
 #include "base/platform.h"
@@ -43,11 +45,23 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+// "フォルダです。設定ファイルではありません"
+constexpr std::string_view kTextIsAFolder =
+    "\x83t\x83H\x83\x8b\x83_\x82\xc5\x82\xb7\x81" "B\x90\xdd\x92\xe8\x83t\x83@\x83" "C\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+
 }  // namespace
 
 TKrxIni::TKrxIni(std::string file_name) : file_name_(std::move(file_name)) {
   writable_ = !file_name_.empty();
-  if (file_name_.empty() || !FileExists(file_name_)) return;
+  if (file_name_.empty()) return;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(platform::PathFromCp932(file_name_), ignored)) {
+    // A folder of that name: told, and never written over (nor its settings read).
+    load_status_ = Status::Error(FileError::CannotOpen(file_name_, kTextIsAFolder).what());
+    writable_ = false;
+    return;
+  }
+  if (!FileExists(file_name_)) return;
   std::string bytes;
   const Status read = ReadWholeFile(file_name_, bytes);
   if (!read.ok() || bytes.find('\0') != std::string::npos) {

@@ -11,6 +11,7 @@
 #include "app/station.h"
 #include "app/texts.h"
 #include "base/file_error.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "base/text_file.h"
 #include "targets/list_file_io.h"
@@ -264,6 +265,7 @@ void TStation::AdoptList(targets::LoadedList&& list) {
   unread_source_ = list.file_name;
   TargetLines = std::move(list.lines);
   ListFileName = std::move(list.file_name);
+  leftovers::RemoveLeftoverTempFilesOnce(platform::PathFromCp932(app::ExtractFilePath(ListFileName)));
   const targets::PreparedList& prepared = list.prepared;
   WorkedCount = prepared.WorkedCount;
   ColumnTitles = prepared.ColumnTitles;

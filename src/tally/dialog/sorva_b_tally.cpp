@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "app/file_names.h"
 #include "app/station.h"
+#include "base/leftover_files.h"
+#include "base/platform.h"
 #include "korvax50.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
@@ -109,6 +112,7 @@ void TSorvaB::Button1Click(ui::Widget&) {
   // The date in the box counts, also when it is the list's own and was typed over.
   options.start_date = Edit5.Text().substr(0, tally::kStartDateBytes);
   options.database_path = tally::QsoDatabasePath(*station_.Settings);
+  leftovers::RemoveLeftoverTempFilesOnce(platform::PathFromCp932(app::ExtractFilePath(options.database_path)));
 
   tally::KorvaxLibrary library;
   DialogCallbacks callbacks(*this, station_);

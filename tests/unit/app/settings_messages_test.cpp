@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "headless/headless_app.h"
@@ -67,6 +68,28 @@ TEST(SettingsMessages, AnUnreadableFileIsToldAndLeftAlone) {
   EXPECT_EQ(app.backend().message_boxes[0].text, cannot_open);
   EXPECT_EQ(app.backend().message_boxes[1].text, kCannotWrite + "\r\r" + file + kChangesLost + cannot_open);
   EXPECT_EQ(GetBytes(file), binary);
+}
+
+// A folder where the settings file should be is called a folder, at the start and at the
+// end, and is left alone.
+TEST(SettingsMessages, AFolderInPlaceOfTheFileIsCalledAFolder) {
+  headless::ScopedHeadlessApp app;
+  TempFolder folder;
+  const std::string file = folder.Name("Sorvano.ini");
+  std::filesystem::create_directory(file);
+  {
+    TKrxIni settings(file);
+    EXPECT_FALSE(app::TellIfUnreadable(settings));
+    settings.WriteString("Main", "Pos", "1");
+    app::SaveSettings(settings);
+  }
+  const std::string is_a_folder = "\x83t\x83H\x83\x8b\x83_\x82\xc5\x82\xb7";  // フォルダです
+  ASSERT_EQ(app.backend().message_boxes.size(), 2u);
+  for (const auto& box : app.backend().message_boxes) {
+    EXPECT_NE(box.text.find(file), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(is_a_folder), std::string::npos) << box.text;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 }  // namespace
