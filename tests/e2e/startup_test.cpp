@@ -3,6 +3,7 @@
 // "-Inst" registration in the logging program's settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -418,7 +419,9 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsCalledAFolder) {
       texts.push_back(box.Text());
       box.Press(box.HasButton(IDOK) ? IDOK : IDNO);
       e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
-    } else if (!closed && !e2e::TopLevelWindows(app->id(), L"TStation").empty()) {
+    } else if (const auto shown = e2e::TopLevelWindows(app->id(), L"TStation");
+               !closed && std::any_of(shown.begin(), shown.end(), [](HWND window) { return IsWindowVisible(window); })) {
+      // Closed once shown: the window exists, hidden, while the start tells of the file.
       app->Close();
       closed = true;
     }
