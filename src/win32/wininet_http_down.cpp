@@ -63,23 +63,32 @@ class InternetHandle {
   std::atomic<HINTERNET> handle_{nullptr};
 };
 
-// The file of a file-mode transfer: written under a temporary name beside the target,
-// renamed to the target when complete, removed otherwise.
+// The file of a file-mode transfer: written under one of our temporary names beside the
+// target (a run killed meanwhile leaves it to the next run's clean-up), renamed to the
+// target when complete, removed otherwise.
 class PartFile {
  public:
   explicit PartFile(const std::string& target_cp932)
-      : target_(platform::PathFromCp932(target_cp932)) {
-    temp_ = target_;
-    temp_ += L".part";
-  }
+      : target_cp932_(target_cp932), target_(platform::PathFromCp932(target_cp932)) {}
   ~PartFile() {
     CloseFile();
-    if (!kept_) DeleteFileW(temp_.c_str());
+    if (!kept_ && !temp_.empty()) DeleteFileW(temp_.c_str());
   }
+  // Creates the file under a free temporary name.
   bool Create() {
-    handle_ = CreateFileW(temp_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    return handle_ != INVALID_HANDLE_VALUE;
+    const DWORD pid = GetCurrentProcessId();
+    for (int n = 0; n < 1000; ++n) {
+      const std::filesystem::path temp = platform::PathFromCp932(update::DownloadTempPath(target_cp932_, pid, n));
+      handle_ = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) {
+        temp_ = temp;
+        return true;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
   }
   bool Write(const char* bytes, DWORD size) {
     DWORD written = 0;
@@ -101,6 +110,7 @@ class PartFile {
     return closed != FALSE;
   }
 
+  std::string target_cp932_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -240,19 +250,18 @@ class WinInetHttpDown : public update::THTTPDown {
     if (coding == update::BodyCoding::kUnknown) return update::kFetchFailed;
     update::BodyDecoder decoder(coding);
     std::optional<PartFile> file;
-    bool check_length = false;
-    if (ToFile) {
-      DWORD length = 0;
-      size = sizeof length;
-      const bool has_length = HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+    DWORD length = 0;
+    size = sizeof length;
+    // A body shorter than its announced length was cut, in either mode.
+    const bool check_length = HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
                                              &length, &size, nullptr) != FALSE;
+    if (ToFile) {
       // Without a length only a chunked body shows where it ends: a body that just
       // stops when the line closes may have been cut.
       const bool chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
                            std::string::npos;
-      if (!has_length && !chunked) return update::kFetchFailed;
-      check_length = has_length;
-      ContentLength = has_length ? length : 0;
+      if (!check_length && !chunked) return update::kFetchFailed;
+      ContentLength = check_length ? length : 0;
       file.emplace(Text);
       if (!file->Create()) {
         ReportCannotWrite();
@@ -266,10 +275,10 @@ class WinInetHttpDown : public update::THTTPDown {
     const int read = ReadBody(request.get(), file ? &*file : nullptr, decoder);
     if (read != update::kFetchOk) return read;
     if (!decoder.Finished()) return update::kFetchFailed;  // a compressed body cut short
-    if (!file) return update::kFetchOk;
-    if (check_length && update::ResultForFileBody(ContentLength, written_) != update::kFetchOk) {
+    if (check_length && update::ResultForFileBody(length, written_) != update::kFetchOk) {
       return update::kFetchFailed;
     }
+    if (!file) return update::kFetchOk;
     if (!file->Commit()) {
       ReportCannotWrite();
       return update::kFetchCannotCreate;
@@ -311,7 +320,11 @@ class WinInetHttpDown : public update::THTTPDown {
       if (outcome != WAIT_TIMEOUT) return Wait::kSignalled;
       ProcessMessages();
       if (cancel_requested_) return Wait::kCancelled;
-      if (GetTickCount64() - started > limit_ms) return Wait::kTimedOut;
+      // Time spent in a nested modal loop (a question the operator takes long to answer)
+      // is no silence of the server's if the event came meanwhile: look once more.
+      if (GetTickCount64() - started > limit_ms) {
+        return WaitForSingleObject(event, 0) == WAIT_TIMEOUT ? Wait::kTimedOut : Wait::kSignalled;
+      }
     }
   }
 
