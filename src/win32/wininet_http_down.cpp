@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/cp932.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
@@ -76,6 +77,7 @@ class PartFile {
   }
   // Creates the file under a free temporary name.
   bool Create() {
+    leftovers::RemoveLeftoverTempFilesOnce(target_.parent_path());
     const DWORD pid = GetCurrentProcessId();
     for (int n = 0; n < 1000; ++n) {
       const std::filesystem::path temp = platform::PathFromCp932(update::DownloadTempPath(target_cp932_, pid, n));
