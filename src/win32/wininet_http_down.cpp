@@ -142,6 +142,7 @@ class WinInetHttpDown : public update::THTTPDown {
     if (busy_) return update::kFetchFailed;
     BusyScope scope(*this);
     end_of_data_ = false;
+    connection_closed_ = false;
     return Transfer(url, body);
   }
 
@@ -161,6 +162,9 @@ class WinInetHttpDown : public update::THTTPDown {
       if (complete_event_ != nullptr) SetEvent(complete_event_);
     } else if (context == kRequestContext && status == INTERNET_STATUS_RESPONSE_RECEIVED) {
       if (info != nullptr && *static_cast<const DWORD*>(info) == 0) end_of_data_ = true;
+    } else if (context == kRequestContext &&
+               (status == INTERNET_STATUS_CLOSING_CONNECTION || status == INTERNET_STATUS_CONNECTION_CLOSED)) {
+      connection_closed_ = true;
     }
   }
 
@@ -252,6 +256,7 @@ class WinInetHttpDown : public update::THTTPDown {
     if (coding == update::BodyCoding::kUnknown) return update::kFetchFailed;
     update::BodyDecoder decoder(coding);
     std::optional<PartFile> file;
+    bool chunked = false;
     DWORD length = 0;
     size = sizeof length;
     // A body shorter than its announced length was cut, in either mode.
@@ -260,8 +265,8 @@ class WinInetHttpDown : public update::THTTPDown {
     if (ToFile) {
       // Without a length only a chunked body shows where it ends: a body that just
       // stops when the line closes may have been cut.
-      const bool chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
-                           std::string::npos;
+      chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
+                std::string::npos;
       if (!check_length && !chunked) return update::kFetchFailed;
       ContentLength = check_length ? length : 0;
       file.emplace(Text);
@@ -281,11 +286,23 @@ class WinInetHttpDown : public update::THTTPDown {
       return update::kFetchFailed;
     }
     if (!file) return update::kFetchOk;
+    if (chunked && !check_length && !ChunkedBodyWasWhole(request)) return update::kFetchFailed;
     if (!file->Commit()) {
       ReportCannotWrite();
       return update::kFetchCannotCreate;
     }
     return update::kFetchOk;
+  }
+
+  // Whether a chunked body that has just ended came with its closing chunk. WinInet ends
+  // the read normally either way; what differs is the connection. After the closing
+  // chunk WinInet lets it go at once (closed, or kept for the next request); after a
+  // line that broke off it still holds it, and closing the request closes it then.
+  // Closes the request.
+  bool ChunkedBodyWasWhole(InternetHandle& request) {
+    if (connection_closed_) return true;
+    request.Close();
+    return !connection_closed_;
   }
 
   // A header's text; empty when the answer has none.
@@ -400,6 +417,7 @@ class WinInetHttpDown : public update::THTTPDown {
   std::unique_ptr<ReadSlot> read_;
   std::uint64_t written_ = 0;
   std::atomic<bool> end_of_data_{false};
+  std::atomic<bool> connection_closed_{false};  // WinInet closed the request's connection
   std::atomic<HANDLE> connect_event_{nullptr};
   std::atomic<HANDLE> request_event_{nullptr};
   std::atomic<HANDLE> complete_event_{nullptr};

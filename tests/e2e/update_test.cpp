@@ -311,13 +311,15 @@ TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
 
 TEST_F(UpdateTest, WhatRealServersSendIsRead) {
   // Pages in UTF-8 (named by the content type, by a <meta>, or by a byte-order mark
-  // alone), and a server that always compresses; installers compressed or chunked.
+  // alone), and a server that always compresses; installers compressed or chunked, on a
+  // line that closes after the last chunk or one kept open for the next request.
   struct Case {
     const char* server_case;
     bool download;
   };
   const Case cases[] = {
       {"utf8", false}, {"utf8meta", false}, {"utf8bom", false}, {"gzip", true}, {"chunked", true},
+      {"chunkedkeep", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server_case);
