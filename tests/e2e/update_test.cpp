@@ -572,12 +572,24 @@ TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   MessageBoxView told = app->WaitMessageBox();
   EXPECT_NE(told.Text().find("sorva57.exe"), std::string::npos) << told.Text();
   EXPECT_EQ(told.Caption(), "KORVAX/Win");
+  // The message's last line names the folder, after a full-width colon. The installer
+  // stays there; one that Wine's folder dialog put outside the test's folder is removed,
+  // so that it does not stand in the way of later downloads.
+  const std::string text = told.Text();
+  const std::size_t colon = text.rfind("\xef\xbc\x9a");
   told.Press(IDOK);
   ExpectDialogClosed(*app);
   Sleep(500);
   EXPECT_FALSE(app->HasExited());
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
+  ASSERT_NE(colon, std::string::npos) << text;
+  const std::filesystem::path installer = std::filesystem::path(e2e::Utf8ToWide(text.substr(colon + 3))) / L"sorva57.exe";
+  EXPECT_TRUE(std::filesystem::exists(installer)) << text;
+  if (installer.parent_path() != std::filesystem::path(folder().path())) {
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
 }
 
 TEST_F(UpdateTest, BadLinksAndCutDownloadsLeaveNothingBehind) {
