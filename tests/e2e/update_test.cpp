@@ -184,6 +184,18 @@ class UpdateTest : public e2e::ProgramTest {
 
   std::string ShellLog() { return folder().Read(L"shell.log").value_or(""); }
 
+  // The files in `where` whose names go on after the installer's: what a download is
+  // written under until it is whole (an old ".part" as well as a temporary name of ours).
+  static std::vector<std::wstring> UnfinishedDownloads(const std::filesystem::path& where) {
+    std::vector<std::wstring> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
+      const std::wstring name = entry.path().filename().wstring();
+      if (name.starts_with(L"sorva57.exe.")) found.push_back(name);
+    }
+    return found;
+  }
+
   std::wstring port_;
 };
 
@@ -302,7 +314,7 @@ TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
     ExpectBox(*app, c.message, c.download ? std::string("KORVAX/Win") : PageUrl(c.server_case));
     ExpectDialogClosed(*app);
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
   }
@@ -373,7 +385,7 @@ TEST_F(UpdateTest, ClosingDuringADownloadAsksAndStops) {
       EXPECT_EQ(app->WaitExit(), 0u);
     }
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     EXPECT_TRUE(ShellLog().empty());
     EXPECT_EQ(folder().Read(L"Sorvano.ini").value_or("").find("DownDir"), std::string::npos);
   }
@@ -478,7 +490,7 @@ TEST_F(UpdateTest, AChunkedDownloadCutShortIsNeitherKeptNorOffered) {
   box.Press(IDOK);
   ExpectDialogClosed(*app);
   EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-  EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+  EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
   EXPECT_TRUE(ShellLog().empty());
@@ -614,7 +626,7 @@ TEST_F(UpdateTest, BadLinksAndCutDownloadsLeaveNothingBehind) {
     ExpectBox(*app, c.message, "KORVAX/Win");
     ExpectDialogClosed(*app);
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     EXPECT_FALSE(folder().Read(L"CON"));
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
@@ -647,7 +659,7 @@ TEST_F(UpdateTest, AGoodDownloadIsOpenedAndTheProgramEnds) {
   const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
   in.close();
   EXPECT_TRUE(downloaded == Installer());
-  EXPECT_FALSE(std::filesystem::exists(installer.wstring() + L".part"));
+  EXPECT_TRUE(UnfinishedDownloads(installer.parent_path()).empty());
   const std::string settings = folder().Read(L"Sorvano.ini").value_or("");
   EXPECT_NE(settings.find("DownDir=" + e2e::WideToUtf8(installer.parent_path().wstring()) + "\r\n"),
             std::string::npos)
