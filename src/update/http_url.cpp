@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/leftover_files.h"
+
 namespace update {
 
 namespace {
@@ -70,6 +72,27 @@ std::string CharsetOf(std::string_view content_type) {
 
 int ResultForFileBody(std::uint64_t content_length, std::uint64_t bytes_written) {
   return bytes_written == content_length ? kFetchOk : kFetchFailed;
+}
+
+std::string PercentEncodedPath(std::string_view utf8_path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8_path.size());
+  for (const char c : utf8_path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0f];
+    }
+  }
+  return out;
+}
+
+std::string DownloadTempPath(std::string_view target, std::uint32_t pid, int n) {
+  return std::string(target) + leftovers::BesideSuffix(pid, n);
 }
 
 }  // namespace update

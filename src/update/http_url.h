@@ -47,8 +47,18 @@ void AppendChunkText(std::string& text, std::string_view chunk);
 // in lower case without quotes; empty when it names none.
 std::string CharsetOf(std::string_view content_type);
 
-// File mode: the body is complete only when every byte that Content-Length announced
-// has arrived.
+// The body is complete only when every byte that Content-Length announced has arrived
+// (in memory mode as in file mode).
 int ResultForFileBody(std::uint64_t content_length, std::uint64_t bytes_written);
+
+// A link's path as a browser requests it: bytes outside printable ASCII (a UTF-8 name's
+// bytes, a space, control bytes) as "%XX" in upper-case hex; everything else, "%" and
+// "/" included, as it was.
+std::string PercentEncodedPath(std::string_view utf8_path);
+
+// The name a file-mode transfer writes under until it is complete: `target` with the
+// suffix of our temporary files for process `pid`, try `n`, so that what a killed run
+// left is removed by a later run.
+std::string DownloadTempPath(std::string_view target, std::uint32_t pid, int n);
 
 }  // namespace update

@@ -752,13 +752,19 @@ void Win32Backend::SetCursor(ui::Cursor cursor) {
 
 bool Win32Backend::ShellOpen(std::string_view target) {
   // End-to-end tests name a file in SORVANO_TEST_SHELL_LOG: what the shell would have
-  // opened is written there, one line each, instead of starting a browser or installer.
+  // opened is written there, one line each in UTF-8 (so that a name in any script reads
+  // back as it was), instead of starting a browser or installer.
   wchar_t log_path[MAX_PATH] = {};
   if (GetEnvironmentVariableW(L"SORVANO_TEST_SHELL_LOG", log_path, MAX_PATH) > 0) {
     const HANDLE log = CreateFileW(log_path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) return false;
-    const std::string line = std::string(target) + "\r\n";
+    const std::wstring wide_line = Wide(target) + L"\r\n";
+    const int utf8_size = WideCharToMultiByte(CP_UTF8, 0, wide_line.data(), static_cast<int>(wide_line.size()),
+                                              nullptr, 0, nullptr, nullptr);
+    std::string line(static_cast<std::size_t>(std::max(utf8_size, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide_line.data(), static_cast<int>(wide_line.size()), line.data(), utf8_size,
+                        nullptr, nullptr);
     DWORD written = 0;
     const BOOL ok = WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(log);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/cp932.h"
+#include "base/leftover_files.h"
 #include "base/platform.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
@@ -63,23 +64,33 @@ class InternetHandle {
   std::atomic<HINTERNET> handle_{nullptr};
 };
 
-// The file of a file-mode transfer: written under a temporary name beside the target,
-// renamed to the target when complete, removed otherwise.
+// The file of a file-mode transfer: written under one of our temporary names beside the
+// target (a run killed meanwhile leaves it to the next run's clean-up), renamed to the
+// target when complete, removed otherwise.
 class PartFile {
  public:
   explicit PartFile(const std::string& target_cp932)
-      : target_(platform::PathFromCp932(target_cp932)) {
-    temp_ = target_;
-    temp_ += L".part";
-  }
+      : target_cp932_(target_cp932), target_(platform::PathFromCp932(target_cp932)) {}
   ~PartFile() {
     CloseFile();
-    if (!kept_) DeleteFileW(temp_.c_str());
+    if (!kept_ && !temp_.empty()) DeleteFileW(temp_.c_str());
   }
+  // Creates the file under a free temporary name.
   bool Create() {
-    handle_ = CreateFileW(temp_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    return handle_ != INVALID_HANDLE_VALUE;
+    leftovers::RemoveLeftoverTempFilesOnce(target_.parent_path());
+    const DWORD pid = GetCurrentProcessId();
+    for (int n = 0; n < 1000; ++n) {
+      const std::filesystem::path temp = platform::PathFromCp932(update::DownloadTempPath(target_cp932_, pid, n));
+      handle_ = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) {
+        temp_ = temp;
+        return true;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
   }
   bool Write(const char* bytes, DWORD size) {
     DWORD written = 0;
@@ -101,6 +112,7 @@ class PartFile {
     return closed != FALSE;
   }
 
+  std::string target_cp932_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -130,6 +142,7 @@ class WinInetHttpDown : public update::THTTPDown {
     if (busy_) return update::kFetchFailed;
     BusyScope scope(*this);
     end_of_data_ = false;
+    connection_closed_ = false;
     return Transfer(url, body);
   }
 
@@ -149,6 +162,9 @@ class WinInetHttpDown : public update::THTTPDown {
       if (complete_event_ != nullptr) SetEvent(complete_event_);
     } else if (context == kRequestContext && status == INTERNET_STATUS_RESPONSE_RECEIVED) {
       if (info != nullptr && *static_cast<const DWORD*>(info) == 0) end_of_data_ = true;
+    } else if (context == kRequestContext &&
+               (status == INTERNET_STATUS_CLOSING_CONNECTION || status == INTERNET_STATUS_CONNECTION_CLOSED)) {
+      connection_closed_ = true;
     }
   }
 
@@ -240,19 +256,19 @@ class WinInetHttpDown : public update::THTTPDown {
     if (coding == update::BodyCoding::kUnknown) return update::kFetchFailed;
     update::BodyDecoder decoder(coding);
     std::optional<PartFile> file;
-    bool check_length = false;
-    if (ToFile) {
-      DWORD length = 0;
-      size = sizeof length;
-      const bool has_length = HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+    bool chunked = false;
+    DWORD length = 0;
+    size = sizeof length;
+    // A body shorter than its announced length was cut, in either mode.
+    const bool check_length = HttpQueryInfoA(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
                                              &length, &size, nullptr) != FALSE;
+    if (ToFile) {
       // Without a length only a chunked body shows where it ends: a body that just
       // stops when the line closes may have been cut.
-      const bool chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
-                           std::string::npos;
-      if (!has_length && !chunked) return update::kFetchFailed;
-      check_length = has_length;
-      ContentLength = has_length ? length : 0;
+      chunked = cp932::ToLower(HeaderText(request.get(), HTTP_QUERY_TRANSFER_ENCODING)).find("chunked") !=
+                std::string::npos;
+      if (!check_length && !chunked) return update::kFetchFailed;
+      ContentLength = check_length ? length : 0;
       file.emplace(Text);
       if (!file->Create()) {
         ReportCannotWrite();
@@ -266,15 +282,27 @@ class WinInetHttpDown : public update::THTTPDown {
     const int read = ReadBody(request.get(), file ? &*file : nullptr, decoder);
     if (read != update::kFetchOk) return read;
     if (!decoder.Finished()) return update::kFetchFailed;  // a compressed body cut short
-    if (!file) return update::kFetchOk;
-    if (check_length && update::ResultForFileBody(ContentLength, written_) != update::kFetchOk) {
+    if (check_length && update::ResultForFileBody(length, written_) != update::kFetchOk) {
       return update::kFetchFailed;
     }
+    if (!file) return update::kFetchOk;
+    if (chunked && !check_length && !ChunkedBodyWasWhole(request)) return update::kFetchFailed;
     if (!file->Commit()) {
       ReportCannotWrite();
       return update::kFetchCannotCreate;
     }
     return update::kFetchOk;
+  }
+
+  // Whether a chunked body that has just ended came with its closing chunk. WinInet ends
+  // the read normally either way; what differs is the connection. After the closing
+  // chunk WinInet lets it go at once (closed, or kept for the next request); after a
+  // line that broke off it still holds it, and closing the request closes it then.
+  // Closes the request.
+  bool ChunkedBodyWasWhole(InternetHandle& request) {
+    if (connection_closed_) return true;
+    request.Close();
+    return !connection_closed_;
   }
 
   // A header's text; empty when the answer has none.
@@ -311,7 +339,11 @@ class WinInetHttpDown : public update::THTTPDown {
       if (outcome != WAIT_TIMEOUT) return Wait::kSignalled;
       ProcessMessages();
       if (cancel_requested_) return Wait::kCancelled;
-      if (GetTickCount64() - started > limit_ms) return Wait::kTimedOut;
+      // Time spent in a nested modal loop (a question the operator takes long to answer)
+      // is no silence of the server's if the event came meanwhile: look once more.
+      if (GetTickCount64() - started > limit_ms) {
+        return WaitForSingleObject(event, 0) == WAIT_TIMEOUT ? Wait::kTimedOut : Wait::kSignalled;
+      }
     }
   }
 
@@ -385,6 +417,7 @@ class WinInetHttpDown : public update::THTTPDown {
   std::unique_ptr<ReadSlot> read_;
   std::uint64_t written_ = 0;
   std::atomic<bool> end_of_data_{false};
+  std::atomic<bool> connection_closed_{false};  // WinInet closed the request's connection
   std::atomic<HANDLE> connect_event_{nullptr};
   std::atomic<HANDLE> request_event_{nullptr};
   std::atomic<HANDLE> complete_event_{nullptr};

@@ -184,6 +184,18 @@ class UpdateTest : public e2e::ProgramTest {
 
   std::string ShellLog() { return folder().Read(L"shell.log").value_or(""); }
 
+  // The files in `where` whose names go on after the installer's: what a download is
+  // written under until it is whole (an old ".part" as well as a temporary name of ours).
+  static std::vector<std::wstring> UnfinishedDownloads(const std::filesystem::path& where) {
+    std::vector<std::wstring> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
+      const std::wstring name = entry.path().filename().wstring();
+      if (name.starts_with(L"sorva57.exe.")) found.push_back(name);
+    }
+    return found;
+  }
+
   std::wstring port_;
 };
 
@@ -302,7 +314,7 @@ TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
     ExpectBox(*app, c.message, c.download ? std::string("KORVAX/Win") : PageUrl(c.server_case));
     ExpectDialogClosed(*app);
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
   }
@@ -311,13 +323,15 @@ TEST_F(UpdateTest, SilentAndEndlessServersAreToldAndLeaveNothing) {
 
 TEST_F(UpdateTest, WhatRealServersSendIsRead) {
   // Pages in UTF-8 (named by the content type, by a <meta>, or by a byte-order mark
-  // alone), and a server that always compresses; installers compressed or chunked.
+  // alone), and a server that always compresses; installers compressed or chunked, on a
+  // line that closes after the last chunk or one kept open for the next request.
   struct Case {
     const char* server_case;
     bool download;
   };
   const Case cases[] = {
       {"utf8", false}, {"utf8meta", false}, {"utf8bom", false}, {"gzip", true}, {"chunked", true},
+      {"chunkedkeep", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server_case);
@@ -371,7 +385,7 @@ TEST_F(UpdateTest, ClosingDuringADownloadAsksAndStops) {
       EXPECT_EQ(app->WaitExit(), 0u);
     }
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     EXPECT_TRUE(ShellLog().empty());
     EXPECT_EQ(folder().Read(L"Sorvano.ini").value_or("").find("DownDir"), std::string::npos);
   }
@@ -476,7 +490,7 @@ TEST_F(UpdateTest, AChunkedDownloadCutShortIsNeitherKeptNorOffered) {
   box.Press(IDOK);
   ExpectDialogClosed(*app);
   EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-  EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+  EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
   EXPECT_TRUE(ShellLog().empty());
@@ -570,12 +584,24 @@ TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
   MessageBoxView told = app->WaitMessageBox();
   EXPECT_NE(told.Text().find("sorva57.exe"), std::string::npos) << told.Text();
   EXPECT_EQ(told.Caption(), "KORVAX/Win");
+  // The message's last line names the folder, after a full-width colon. The installer
+  // stays there; one that Wine's folder dialog put outside the test's folder is removed,
+  // so that it does not stand in the way of later downloads.
+  const std::string text = told.Text();
+  const std::size_t colon = text.rfind("\xef\xbc\x9a");
   told.Press(IDOK);
   ExpectDialogClosed(*app);
   Sleep(500);
   EXPECT_FALSE(app->HasExited());
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
+  ASSERT_NE(colon, std::string::npos) << text;
+  const std::filesystem::path installer = std::filesystem::path(e2e::Utf8ToWide(text.substr(colon + 3))) / L"sorva57.exe";
+  EXPECT_TRUE(std::filesystem::exists(installer)) << text;
+  if (installer.parent_path() != std::filesystem::path(folder().path())) {
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
 }
 
 TEST_F(UpdateTest, BadLinksAndCutDownloadsLeaveNothingBehind) {
@@ -600,7 +626,7 @@ TEST_F(UpdateTest, BadLinksAndCutDownloadsLeaveNothingBehind) {
     ExpectBox(*app, c.message, "KORVAX/Win");
     ExpectDialogClosed(*app);
     EXPECT_FALSE(folder().Read(L"sorva57.exe"));
-    EXPECT_FALSE(folder().Read(L"sorva57.exe.part"));
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
     EXPECT_FALSE(folder().Read(L"CON"));
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
@@ -633,7 +659,7 @@ TEST_F(UpdateTest, AGoodDownloadIsOpenedAndTheProgramEnds) {
   const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
   in.close();
   EXPECT_TRUE(downloaded == Installer());
-  EXPECT_FALSE(std::filesystem::exists(installer.wstring() + L".part"));
+  EXPECT_TRUE(UnfinishedDownloads(installer.parent_path()).empty());
   const std::string settings = folder().Read(L"Sorvano.ini").value_or("");
   EXPECT_NE(settings.find("DownDir=" + e2e::WideToUtf8(installer.parent_path().wstring()) + "\r\n"),
             std::string::npos)

@@ -188,7 +188,6 @@ void TAbForm::Check() {
     }
     return;
   }
-  page_is_utf8_ = update::PageIsUtf8(Down->Text, Down->Charset);
   PageText = update::NormalizeLineBreaks(update::PageAsCp932(Down->Text, Down->Charset));
   const std::optional<std::size_t> start = update::FindBuildStart(PageText);
   if (!start) {
@@ -216,6 +215,13 @@ void TAbForm::Download() {
   std::string folder = settings_.ReadString("Main", "DownDir", context_.program_folder);
   if (!ui::Application().backend().ShowFolderDialog(update::kTextBrowseTitle, folder)) return;
   const std::string local_path = update::WithTrailingBackslash(folder) + *name;
+  // The page may name a file the operator keeps in that folder: it is replaced only with
+  // the operator's Yes.
+  if (platform::FileExists(platform::PathFromCp932(local_path))) {
+    char text[1024];
+    std::snprintf(text, sizeof text, update::kTextReplaceFile, local_path.c_str());
+    if (Ask(text, update::kUserAgent, ui::kMbYesNo | ui::kMbIconWarning | ui::kMbDefButton2) != ui::kIdYes) return;
+  }
 
   Prog1.SetPosition(0);
   Prog1.SetVisible(true);
@@ -225,8 +231,9 @@ void TAbForm::Download() {
     Down->ToFile = true;
     Down->Text = local_path;
   }
-  // The link as the page wrote it: a UTF-8 page names its file in UTF-8.
-  const std::string link_as_sent = page_is_utf8_ ? platform::Cp932ToUtf8(PageText) : PageText;
+  // Requested as a browser does, whatever the page's own code: the link in UTF-8, its
+  // bytes beyond ASCII percent-encoded.
+  const std::string link_as_sent = update::PercentEncodedPath(platform::Cp932ToUtf8(PageText));
   const int result = Transfer(update::DownloadUrl(page_url_, link_as_sent), Phase::kDownloading);
   Prog1.SetPosition(Prog1.Max());
   if (result > 0) {

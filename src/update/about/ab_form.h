@@ -84,7 +84,6 @@ class TAbForm : public ui::TForm {
   TKrxIni& settings_;
   AboutContext context_;
   std::string page_url_;
-  bool page_is_utf8_ = false;
   Phase phase_ = Phase::kIdle;
   // The dialog was asked to close while it could not: it closes once it can.
   bool close_requested_ = false;

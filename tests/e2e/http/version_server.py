@@ -57,6 +57,7 @@ PAGES = {
     "silent": page("2021/02/15"),
     "gzip": page("2021/02/15"),
     "chunked": page("2021/02/15"),
+    "chunkedkeep": page("2021/02/15"),
     "slowfile": page("2021/02/15"),
     "trickle": page("2021/02/15"),
     "chunkcut": page("2021/02/15"),
@@ -94,9 +95,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_raw("HTTP/1.0 200 OK\nContent-Type: text/html\nContent-Encoding: gzip\n"
                       "Content-Length: %d\n\n" % len(packed), packed)
 
-    def send_chunked(self, body, cut=None):
+    def send_chunked(self, body, cut=None, keep_alive=False):
         self.send_raw("HTTP/1.1 200 OK\nContent-Type: application/octet-stream\n"
-                      "Transfer-Encoding: chunked\nConnection: close\n\n")
+                      "Transfer-Encoding: chunked\n%s\n" % ("" if keep_alive else "Connection: close\n"))
         for start in range(0, len(body) if cut is None else cut, 1000):
             chunk = body[start:start + 1000]
             self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
@@ -104,6 +105,9 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(0.01)
         if cut is None:
             self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+        if keep_alive:
+            time.sleep(1.0)  # the line stays open after the last chunk, as a kept-alive one does
 
     def misbehave(self, case, rest):
         """The servers that misbehave on purpose; False for the others."""
@@ -144,6 +148,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send_gzip(INSTALLER if installer else PAGES[case])
         elif case == "chunked" and installer:
             self.send_chunked(INSTALLER)
+        elif case == "chunkedkeep" and installer:
+            self.send_chunked(INSTALLER, keep_alive=True)
         elif case == "pagecut" and rest == "vep/usdown.html":
             # Announces the whole page and hangs up in the middle of the build's date.
             body = PAGES[case]

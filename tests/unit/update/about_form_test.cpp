@@ -208,6 +208,17 @@ TEST_F(AboutFormTest, APageNamingAFileOfTheFolderDoesNotReplaceItUnasked) {
   EXPECT_FALSE(backend().terminated);
 }
 
+TEST_F(AboutFormTest, AFileOfTheFolderIsReplacedOnlyAfterAYesThatNamedIt) {
+  backend().folder_dialog_answers.push_back(folder_.path().string() + "/");
+  backend().message_box_answers = {ui::kIdYes, ui::kIdNo};
+  CheckThenDownload(VersionPage("2021/02/15", "soft/list.scsv"), {update::kFetchOk, "MZ", nullptr});
+  ASSERT_GE(backend().message_boxes.size(), 2u);
+  EXPECT_EQ(backend().message_boxes[0].text.rfind(std::string(update::kTextReplaceFile).substr(0, 20), 0), 0u);
+  EXPECT_NE(backend().message_boxes[0].text.find("list.scsv"), std::string::npos);
+  EXPECT_EQ(backend().message_boxes[1].text, update::kTextStartInstall);
+  EXPECT_EQ(ReadFile(Path("list.scsv")), "MZ");
+}
+
 TEST_F(AboutFormTest, FailedDownloadsCloseTheDialogWithTheirMessage) {
   struct Case {
     const char* name;
@@ -447,8 +458,9 @@ TEST_F(AboutFormTest, AUtf8PageIsReadAsText) {
   backend().folder_dialog_answers.push_back(download_folder_ + "/");
   backend().message_box_answers = {ui::kIdNo};
   CheckThenDownload(page, {update::kFetchOk, "MZ", nullptr});
-  // Fetched under the name the page wrote, saved under its Shift-JIS name.
-  EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/\xe6\x96\xb0\xe7\x89\x88.exe");
+  // Fetched under the name the page wrote, in UTF-8 percent-encoded as browsers send it;
+  // saved under its Shift-JIS name.
+  EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/%E6%96%B0%E7%89%88.exe");
   EXPECT_EQ(http_.requests.back().text, download_folder_ + "/\x90V\x94\xc5.exe");
 }
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "base/leftover_files.h"
+#include "base/platform.h"
+
 namespace update {
 namespace {
 
@@ -81,6 +84,26 @@ TEST(ResultForFileBodyTest, AShortBodyFails) {
   EXPECT_EQ(ResultForFileBody(10, 10), kFetchOk);
   EXPECT_EQ(ResultForFileBody(10, 9), kFetchFailed);
   EXPECT_EQ(ResultForFileBody(0, 0), kFetchOk);
+}
+
+TEST(PercentEncodedPathTest, EncodesWhatBrowsersEncode) {
+  EXPECT_EQ(PercentEncodedPath("soft/sorva57.exe"), "soft/sorva57.exe");
+  EXPECT_EQ(PercentEncodedPath("soft/\xe7\x89\x88setup.exe"), "soft/%E7%89%88setup.exe");  // 版setup.exe
+  EXPECT_EQ(PercentEncodedPath("soft/a b%41.exe"), "soft/a%20b%41.exe");
+  EXPECT_EQ(PercentEncodedPath(std::string("a\x01\x7f", 3)), "a%01%7F");
+}
+
+TEST(DownloadTempPathTest, IsAFileTheCleanUpOfKilledRunsRemoves) {
+  // What a killed download leaves must carry the downloading run's id where the clean-up
+  // looks for it, whatever the installer is called.
+  for (const std::string target : {"C:\\dl\\sorva57.exe", "C:\\dl\\\x94\xc5setup.exe", "C:\\dl\\noext"}) {
+    SCOPED_TRACE(target);
+    const std::string temp = DownloadTempPath(target, 4242, 3);
+    EXPECT_EQ(temp.rfind(target, 0), 0u);
+    EXPECT_NE(DownloadTempPath(target, 4242, 4), temp);
+    const std::string name = temp.substr(temp.rfind('\\') + 1);
+    EXPECT_EQ(leftovers::OwnerOfName(platform::PathFromCp932(name)), 4242u);
+  }
 }
 
 }  // namespace
