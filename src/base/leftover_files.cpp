@@ -60,7 +60,7 @@ std::uint32_t OwnerOf(std::basic_string_view<Char> name) {
   size_t end = 0;
   // Beside a file: the file's own name must come first.
   if (const std::uint32_t pid = PidBefore(name, ".sorvano-", ".tmp", end); pid != 0 && end > 0) return pid;
-  for (const TempFolderKind& kind : {kExportWorkbook, kTallyDatabase}) {
+  for (const TempFolderKind& kind : {kExportWorkbook, kTallyDatabase, kDownload}) {
     const std::string prefix = "sorvano-" + std::string(kind.word) + "-";
     if (const std::uint32_t pid = PidBefore(name, prefix, kind.extension, end); pid != 0 && end == 0) return pid;
   }

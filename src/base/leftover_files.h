@@ -9,6 +9,7 @@
 //   "<file>.sorvano-<pid>-<n>.tmp"           beside the file being replaced
 //   "sorvano-export-<pid>-<n>.xlsx"          the export's workbook in the temporary folder
 //   "sorvano-tally-<pid>-<n>.mst"            the command-line tally's converted ADIF log
+//   "sorvano-download-<pid>-<n>.tmp"         the about dialog's download while it arrives
 // The name helpers are inline, for the database library, which links nothing of ours.
 #pragma once
 
@@ -31,6 +32,7 @@ struct TempFolderKind {
 };
 inline constexpr TempFolderKind kExportWorkbook{"export", ".xlsx"};
 inline constexpr TempFolderKind kTallyDatabase{"tally", ".mst"};
+inline constexpr TempFolderKind kDownload{"download", ".tmp"};
 
 // "sorvano-<word>-<pid>-<n><extension>"; n below 10^9.
 inline std::string TempFolderName(const TempFolderKind& kind, std::uint32_t pid, std::uint32_t n) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "base/leftover_files.h"
 
 namespace update {
 
@@ -89,10 +88,6 @@ std::string PercentEncodedPath(std::string_view utf8_path) {
     }
   }
   return out;
-}
-
-std::string DownloadTempPath(std::string_view target, std::uint32_t pid, int n) {
-  return std::string(target) + leftovers::BesideSuffix(pid, n);
 }
 
 }  // namespace update

@@ -56,9 +56,4 @@ int ResultForFileBody(std::uint64_t content_length, std::uint64_t bytes_written)
 // "/" included, as it was.
 std::string PercentEncodedPath(std::string_view utf8_path);
 
-// The name a file-mode transfer writes under until it is complete: `target` with the
-// suffix of our temporary files for process `pid`, try `n`, so that what a killed run
-// left is removed by a later run.
-std::string DownloadTempPath(std::string_view target, std::uint32_t pid, int n);
-
 }  // namespace update

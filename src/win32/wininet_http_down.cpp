@@ -75,12 +75,16 @@ class PartFile {
     CloseFile();
     if (!kept_ && !temp_.empty()) DeleteFileW(temp_.c_str());
   }
-  // Creates the file under a free temporary name.
+  // Creates the file under a free name of ours in the temporary folder, which every start
+  // of the program sweeps: a run killed in the middle of a download leaves nothing for
+  // good, whatever folder the operator chose.
   bool Create() {
-    leftovers::RemoveLeftoverTempFilesOnce(target_.parent_path());
-    const DWORD pid = GetCurrentProcessId();
-    for (int n = 0; n < 1000; ++n) {
-      const std::filesystem::path temp = platform::PathFromCp932(update::DownloadTempPath(target_cp932_, pid, n));
+    std::error_code no_temp_folder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(no_temp_folder);
+    if (no_temp_folder) return false;
+    leftovers::RemoveLeftoverTempFilesOnce(folder);
+    for (int tries = 0; tries < 100; ++tries) {
+      const std::filesystem::path temp = leftovers::NewTempFolderPath(folder, leftovers::kDownload);
       handle_ = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
@@ -96,10 +100,14 @@ class PartFile {
     DWORD written = 0;
     return WriteFile(handle_, bytes, size, &written, nullptr) && written == size;
   }
-  // Closes the file and gives it the target's name, replacing an older file.
+  // Closes the file and gives it the target's name, replacing an older file (one the
+  // operator agreed to replace); copied over when the folder is on another drive.
   bool Commit() {
     if (!CloseFile()) return false;
-    if (!platform::MoveFileOver(temp_, target_).ok()) return false;
+    if (!MoveFileExW(temp_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+      return false;
+    }
     kept_ = true;
     return true;
   }

@@ -533,20 +533,17 @@ TEST_F(UpdateTest, ADownloadCutByAKillLeavesNoPartFileAfterTheNextRun) {
   Click(Button(dialog, kDownloadCaption));
   ChooseOfferedFolder(*app);
   Button(dialog, kCancelCaption);
-  // Wine's folder dialog may settle on another folder than the one it opened at: look
-  // for the file being written in the test's folder and in the user's folders.
-  std::vector<std::filesystem::path> folders{std::filesystem::path(folder().path())};
+  // The download arrives in the temporary folder under a name that carries the run's id,
+  // whatever folder Wine's folder dialog settled on.
+  wchar_t temp_folder[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH + 1, temp_folder), 0u);
+  const std::wstring prefix = L"sorvano-download-" + std::to_wstring(app->id()) + L"-";
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Environment(L"USERPROFILE")), error)) {
-    if (entry.is_directory(error)) folders.push_back(entry.path());
-  }
   std::vector<std::filesystem::path> written;
   e2e::WaitFor("the download's file", [&] {
     written.clear();
-    for (const auto& candidate : folders) {
-      for (const auto& entry : std::filesystem::directory_iterator(candidate, error)) {
-        if (entry.path().filename().wstring().starts_with(L"sorva57.exe")) written.push_back(entry.path());
-      }
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(temp_folder), error)) {
+      if (entry.path().filename().wstring().starts_with(prefix)) written.push_back(entry.path());
     }
     return !written.empty();
   });

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/leftover_files.h"
 #include "base/platform.h"
+#include "support/temp_folder.h"
 
 namespace update {
 namespace {
@@ -94,16 +96,12 @@ TEST(PercentEncodedPathTest, EncodesWhatBrowsersEncode) {
 }
 
 TEST(DownloadTempPathTest, IsAFileTheCleanUpOfKilledRunsRemoves) {
-  // What a killed download leaves must carry the downloading run's id where the clean-up
-  // looks for it, whatever the installer is called.
-  for (const std::string target : {"C:\\dl\\sorva57.exe", "C:\\dl\\\x94\xc5setup.exe", "C:\\dl\\noext"}) {
-    SCOPED_TRACE(target);
-    const std::string temp = DownloadTempPath(target, 4242, 3);
-    EXPECT_EQ(temp.rfind(target, 0), 0u);
-    EXPECT_NE(DownloadTempPath(target, 4242, 4), temp);
-    const std::string name = temp.substr(temp.rfind('\\') + 1);
-    EXPECT_EQ(leftovers::OwnerOfName(platform::PathFromCp932(name)), 4242u);
-  }
+  // A download arrives in the temporary folder under a name of ours that carries the
+  // downloading run's id, where the clean-up of killed runs' files looks for it.
+  TempFolder folder;
+  const std::filesystem::path temp = leftovers::NewTempFolderPath(folder.path(), leftovers::kDownload);
+  EXPECT_EQ(temp.parent_path(), folder.path());
+  EXPECT_EQ(leftovers::OwnerOfName(temp.filename()), platform::CurrentProcessId());
 }
 
 }  // namespace
