@@ -184,6 +184,23 @@ class UpdateTest : public e2e::ProgramTest {
 
   std::string ShellLog() { return folder().Read(L"shell.log").value_or(""); }
 
+  // Removes `name` wherever the folder dialog may have put it in an earlier run that did
+  // not end (the test's folder and the user's folders), so that no replace question comes.
+  void RemoveStaleDownloads(const std::wstring& name) {
+    DeleteFileW(folder().PathOf(name).c_str());
+    const std::wstring profile = Environment(L"USERPROFILE");
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((profile + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::wstring entry = found.cFileName;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && entry != L"." && entry != L"..") {
+        DeleteFileW((profile + L"\\" + entry + L"\\" + name).c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+
   // The files in `where` whose names go on after the installer's: what a download is
   // written under until it is whole (an old ".part" as well as a temporary name of ours).
   static std::vector<std::wstring> UnfinishedDownloads(const std::filesystem::path& where) {
@@ -439,6 +456,7 @@ TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
   for (const char* server_case : {"jpname", "jpname8"}) {
     SCOPED_TRACE(server_case);
     auto app = StartFor(server_case);
+    RemoveStaleDownloads(L"\u7248setup.exe");
     HWND dialog = CheckUntilOffered(*app);
     Click(Button(dialog, kDownloadCaption));
     ChooseOfferedFolder(*app);
