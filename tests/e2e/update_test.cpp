@@ -618,39 +618,54 @@ TEST_F(UpdateTest, AReadOnlyFileOfTheSameNameIsKept) {
   // A read-only installer of the same name in the chosen folder: the program replaces no
   // read-only file, so even after Yes to the replace question that file stays as it was,
   // the operator is told which file could not be written, and the download is not
-  // offered for installing as though it had arrived.
-  auto app = StartFor("newer");
-  const std::wstring kept = folder().PathOf(L"sorva57.exe");
-  folder().Write(L"sorva57.exe", "the installer the operator keeps");
-  ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
-  HWND dialog = CheckUntilOffered(*app);
-  Click(Button(dialog, kDownloadCaption));
-  ChooseOfferedFolder(*app);
-  Sleep(1000);  // the folder dialog gone, before the box that follows is looked for
-  MessageBoxView question = app->WaitMessageBox();
-  const std::string asked = question.Text();
-  const bool ours = asked.find(e2e::WideToUtf8(kept)) != std::string::npos;
-  question.Press(ours ? IDYES : IDNO);
-  if (!ours) {
-    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+  // offered for installing as though it had arrived. Wine's folder dialog sometimes
+  // settles on another folder: then the run is cleared away and tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto app = StartFor("newer");
+    const std::wstring kept = folder().PathOf(L"sorva57.exe");
+    folder().Write(L"sorva57.exe", "the installer the operator keeps");
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    HWND dialog = CheckUntilOffered(*app);
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    Sleep(1000);  // the folder dialog gone, before the box that follows is looked for
+    MessageBoxView question = app->WaitMessageBox();
+    const std::string asked = question.Text();
+    if (asked == kStartInstall) {
+      // Downloaded into another folder: "started" through the shell log, which names it.
+      question.Press(IDYES);
+      app->WaitExit();
+      const std::string opened = ShellLog();
+      std::error_code ignored;
+      if (opened.size() > 2) std::filesystem::remove(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)), ignored);
+      SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+      continue;
+    }
+    if (asked.find(e2e::WideToUtf8(kept)) == std::string::npos) {
+      question.Press(IDNO);  // a file of that name in another folder
+      app->Close();
+      app->WaitExit();
+      SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+      continue;
+    }
+    question.Press(IDYES);
+    MessageBoxView told = app->WaitMessageBox();
+    const std::string said = told.Text() + "\n" + told.Caption();
+    told.Press(told.Text() == kStartInstall ? IDNO : IDOK);
+    EXPECT_TRUE(folder().Read(L"sorva57.exe").value_or("") == "the installer the operator keeps")
+        << "the read-only file was replaced";
+    EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(said.find(kStartInstall), std::string::npos) << "offered for installing: " << said;
+    EXPECT_NE(said.find("sorva57.exe"), std::string::npos) << "the file is not named: " << said;
+    ExpectDialogClosed(*app);
     app->Close();
-    app->WaitExit();
-    GTEST_SKIP() << "Wine's folder dialog settled on another folder: " << asked;
+    EXPECT_EQ(app->WaitExit(), 0u);
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
+    EXPECT_TRUE(ShellLog().empty());
+    return;
   }
-  MessageBoxView told = app->WaitMessageBox();
-  const std::string said = told.Text() + "\n" + told.Caption();
-  told.Press(told.Text() == kStartInstall ? IDNO : IDOK);
-  EXPECT_TRUE(folder().Read(L"sorva57.exe").value_or("") == "the installer the operator keeps")
-      << "the read-only file was replaced";
-  EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_EQ(said.find(kStartInstall), std::string::npos) << "offered for installing: " << said;
-  EXPECT_NE(said.find("sorva57.exe"), std::string::npos) << "the file is not named: " << said;
-  ExpectDialogClosed(*app);
-  app->Close();
-  EXPECT_EQ(app->WaitExit(), 0u);
-  SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
-  EXPECT_TRUE(ShellLog().empty());
+  GTEST_SKIP() << "Wine's folder dialog settled on another folder each time";
 }
 
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
