@@ -507,4 +507,46 @@ TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSave
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
+// The same spreadsheet program, registered but not starting: the box says in words why it
+// did not start, beside the sentence that the workbook was saved instead and where it is.
+// A system without a text for the error (Wine has none for most COM errors) must not
+// leave the operator with a bare error number as the only reason.
+TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsToldWithAReasonInWords) {
+  const std::wstring missing = L"C:\\nowhere\\SheetServer.dll";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr, REG_SZ,
+                            kServerClsid, sizeof(kServerClsid)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (kClsidKey + L"\\InprocServer32").c_str(), nullptr, REG_SZ,
+                            missing.c_str(), static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  TestFolder& test_folder = Folder();
+  auto app = StartApp();
+  app->PostCommand(app::kCmdE2);
+  const MessageBoxView box = app->WaitMessageBox(e2e::Timeout{60000});
+  const std::string text = box.Text();
+  box.Press(IDOK);
+  // エクセルを起動できないので、ブックをファイルに保存しました。
+  const std::string head =
+      "\xe3\x82\xa8\xe3\x82\xaf\xe3\x82\xbb\xe3\x83\xab\xe3\x82\x92\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\xa7"
+      "\xe3\x81\x8d\xe3\x81\xaa\xe3\x81\x84\xe3\x81\xae\xe3\x81\xa7\xe3\x80\x81\xe3\x83\x96\xe3\x83\x83"
+      "\xe3\x82\xaf\xe3\x82\x92\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xab\xe4\xbf\x9d"
+      "\xe5\xad\x98\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\xe3\x80\x82";
+  ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+  // The reason: the line after the sentence.
+  std::string reason = text.substr(head.size());
+  while (!reason.empty() && (reason.front() == '\r' || reason.front() == '\n')) reason.erase(0, 1);
+  reason = reason.substr(0, reason.find('\r'));
+  EXPECT_FALSE(reason.empty()) << text;
+  EXPECT_EQ(reason.find("error 0x"), std::string::npos) << "only an error number as the reason: " << reason;
+  EXPECT_NE(text.find(e2e::WideToUtf8(test_folder.path())), std::string::npos) << "the folder is not named: " << text;
+  // A workbook saved instead may be followed by the box that says it cannot be opened.
+  e2e::PollUntil([&] { return !IsWindowVisible(box.handle()); });
+  if (e2e::PollUntil([&] { return e2e::AnyDialogVisible(app->id()); }, e2e::Timeout{3000})) {
+    app->WaitMessageBox().Press(IDOK);
+  }
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(CountFiles(test_folder.path(), L"*.xlsx"), 1);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ esac
 full_folder=
 release_full_folder() { [ -n "$full_folder" ] && umount -l "$full_folder" 2>/dev/null && rmdir "$full_folder"; full_folder=; }
 case $name in
-  ExportTest.ATemporaryFolderThatIsFull*)
+  ExportTest.ATemporaryFolderThatIsFull*|UpdateTest.ATemporaryFolderThatIsFull*)
     full_folder=$(cd "$log_dir" && pwd)/full-temp
     mkdir -p "$full_folder"
     umount -l "$full_folder" 2>/dev/null  # one that a run cut short left

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -579,6 +580,110 @@ TEST_F(UpdateTest, ADownloadCutByAKillLeavesNoPartFileAfterTheNextRun) {
     EXPECT_FALSE(std::filesystem::exists(path)) << e2e::WideToUtf8(path.wstring());
     std::filesystem::remove(path, error);
   }
+}
+
+TEST_F(UpdateTest, ATemporaryFolderThatIsFullIsNamedWhenADownloadFails) {
+  // The download arrives in the temporary folder first. With that folder full (a small
+  // file system run_e2e.sh mounts, filled here) the operator must learn that the
+  // temporary folder has no room, and which folder it is: "the download failed" alone
+  // sends the operator after the server or the network, and the chosen folder has room.
+  wchar_t full[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"SORVANO_E2E_FULL_FOLDER", full, MAX_PATH) == 0) {
+    GTEST_SKIP() << "no small file system to fill (run_e2e.sh mounts one when it may)";
+  }
+  e2e::ProgramSetup setup;
+  setup.data_files.push_back({e2e::SourceFile("demo/\xe9\x81\x93\xe3\x81\xae\xe9\xa7\x85.scsv"), kDemoListName});
+  TestFolder& test_folder = Install(setup);
+  SetEnvironmentVariableW(L"SORVANO_TEST_VERSION_PAGE", e2e::Utf8ToWide(PageUrl("newer")).c_str());
+  SetEnvironmentVariableW(L"SORVANO_TEST_SHELL_LOG", test_folder.PathOf(L"shell.log").c_str());
+  const std::filesystem::path filler = std::filesystem::path(full) / L"filler.bin";
+  {
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 64 && out.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+    }
+  }
+  std::vector<std::pair<const wchar_t*, std::wstring>> saved;
+  for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+    wchar_t value[MAX_PATH] = {};
+    GetEnvironmentVariableW(name, value, MAX_PATH);
+    saved.push_back({name, value});
+    SetEnvironmentVariableW(name, full);
+  }
+  auto app = Start(test_folder, {test_folder.PathOf(kDemoListName)});
+  for (const auto& [name, value] : saved) SetEnvironmentVariableW(name, value.c_str());
+  app->WaitMainWindow();
+  HWND dialog = CheckUntilOffered(*app);
+  Click(Button(dialog, kDownloadCaption));
+  ChooseOfferedFolder(*app);
+  Sleep(1000);  // the folder dialog gone, before the box that follows is looked for
+  MessageBoxView box = app->WaitMessageBox();
+  const std::string said = box.Text();
+  const std::string text = said + "\n" + box.Caption();
+  box.Press(IDOK);
+  EXPECT_NE(said, kDownloadFailed) << "a full temporary folder told as a failed download";
+  EXPECT_NE(text.find(e2e::WideToUtf8(full)), std::string::npos) << "the temporary folder is not named: " << text;
+  ExpectDialogClosed(*app);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  std::error_code ignored;
+  std::filesystem::remove(filler, ignored);
+  EXPECT_FALSE(folder().Read(L"sorva57.exe"));
+  EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
+}
+
+TEST_F(UpdateTest, AReadOnlyFileOfTheSameNameIsKept) {
+  // A read-only installer of the same name in the chosen folder: the program replaces no
+  // read-only file, so even after Yes to the replace question that file stays as it was,
+  // the operator is told which file could not be written, and the download is not
+  // offered for installing as though it had arrived. Wine's folder dialog sometimes
+  // settles on another folder: then the run is cleared away and tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto app = StartFor("newer");
+    const std::wstring kept = folder().PathOf(L"sorva57.exe");
+    folder().Write(L"sorva57.exe", "the installer the operator keeps");
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    HWND dialog = CheckUntilOffered(*app);
+    Click(Button(dialog, kDownloadCaption));
+    ChooseOfferedFolder(*app);
+    Sleep(1000);  // the folder dialog gone, before the box that follows is looked for
+    MessageBoxView question = app->WaitMessageBox();
+    const std::string asked = question.Text();
+    if (asked == kStartInstall) {
+      // Downloaded into another folder: "started" through the shell log, which names it.
+      question.Press(IDYES);
+      app->WaitExit();
+      const std::string opened = ShellLog();
+      std::error_code ignored;
+      if (opened.size() > 2) std::filesystem::remove(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)), ignored);
+      SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+      continue;
+    }
+    if (asked.find(e2e::WideToUtf8(kept)) == std::string::npos) {
+      question.Press(IDNO);  // a file of that name in another folder
+      app->Close();
+      app->WaitExit();
+      SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+      continue;
+    }
+    question.Press(IDYES);
+    MessageBoxView told = app->WaitMessageBox();
+    const std::string said = told.Text() + "\n" + told.Caption();
+    told.Press(told.Text() == kStartInstall ? IDNO : IDOK);
+    EXPECT_TRUE(folder().Read(L"sorva57.exe").value_or("") == "the installer the operator keeps")
+        << "the read-only file was replaced";
+    EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(said.find(kStartInstall), std::string::npos) << "offered for installing: " << said;
+    EXPECT_NE(said.find("sorva57.exe"), std::string::npos) << "the file is not named: " << said;
+    ExpectDialogClosed(*app);
+    app->Close();
+    EXPECT_EQ(app->WaitExit(), 0u);
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(UnfinishedDownloads(folder().path()).empty());
+    EXPECT_TRUE(ShellLog().empty());
+    return;
+  }
+  GTEST_SKIP() << "Wine's folder dialog settled on another folder each time";
 }
 
 TEST_F(UpdateTest, AnInstallerThatCannotStartKeepsTheProgram) {
