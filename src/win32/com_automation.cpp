@@ -18,6 +18,24 @@ using spreadsheet::AutomationError;
 using spreadsheet::AutomationObject;
 
 // The system's text for `result`, or its number when the system has none.
+// What a failure means where the system has no text for it (most often a registered
+// program that does not start).
+std::string WordsFor(HRESULT result) {
+  switch (static_cast<unsigned long>(result)) {
+    case 0x80040154UL:  // REGDB_E_CLASSNOTREG
+      return "\x83N\x83\x89\x83X\x82\xaa\x93o\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";  // クラスが登録されていません
+    case 0x80040150UL:  // REGDB_E_READREGDB
+    case 0x80040152UL:  // REGDB_E_KEYMISSING
+      return "\x83\x8c\x83W\x83X\x83g\x83\x8a\x82\xc9\x93o\x98^\x82\xcc\x88\xea\x95\x94\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";  // レジストリに登録の一部がありません
+    case 0x8007007EUL:  // the server's DLL is missing
+      return "\x95K\x97v\x82\xc8 DLL \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";  // 必要な DLL が見つかりません
+    case 0x80080005UL:  // CO_E_SERVER_EXEC_FAILURE
+      return "\x83T\x81[\x83o\x81[\x82\xf0\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";  // サーバーを起動できません
+    default:
+      return "\x8c\xb4\x88\xf6\x95s\x96\xbe\x82\xcc\x83G\x83\x89\x81[";  // 原因不明のエラー
+  }
+}
+
 std::string SystemText(HRESULT result) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
@@ -26,12 +44,12 @@ std::string SystemText(HRESULT result) {
   std::wstring text(buffer ? buffer : L"", length);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  if (text.empty()) {
-    char number[32];
-    wsprintfA(number, "0x%08lX", static_cast<unsigned long>(result));
-    return std::string("OLE error ") + number;
-  }
-  return Narrow(text);
+  if (!text.empty()) return Narrow(text);
+  // Wine has no text for the failures a stale registration gives: say them in words,
+  // with the code for whoever looks further.
+  char number[32];
+  wsprintfA(number, " (0x%08lX)", static_cast<unsigned long>(result));
+  return WordsFor(result) + number;
 }
 
 // Variants released when the holder goes.

@@ -80,30 +80,62 @@ class PartFile {
   // good, whatever folder the operator chose.
   bool Create() {
     std::error_code no_temp_folder;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(no_temp_folder);
-    if (no_temp_folder) return false;
-    leftovers::RemoveLeftoverTempFilesOnce(folder);
+    folder_ = std::filesystem::temp_directory_path(no_temp_folder);
+    if (no_temp_folder) {
+      error_ = ERROR_PATH_NOT_FOUND;
+      return false;
+    }
+    leftovers::RemoveLeftoverTempFilesOnce(folder_);
     for (int tries = 0; tries < 100; ++tries) {
-      const std::filesystem::path temp = leftovers::NewTempFolderPath(folder, leftovers::kDownload);
+      const std::filesystem::path temp = leftovers::NewTempFolderPath(folder_, leftovers::kDownload);
       handle_ = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         temp_ = temp;
         return true;
       }
-      const DWORD error = GetLastError();
-      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+      error_ = GetLastError();
+      if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) return false;
     }
     return false;
   }
   bool Write(const char* bytes, DWORD size) {
     DWORD written = 0;
-    return WriteFile(handle_, bytes, size, &written, nullptr) && written == size;
+    if (!WriteFile(handle_, bytes, size, &written, nullptr)) {
+      error_ = GetLastError();
+      return false;
+    }
+    if (written != size) error_ = ERROR_DISK_FULL;
+    return written == size;
+  }
+  // "一時フォルダ <folder> にダウンロードを書けません: <why>", after Create or Write failed.
+  std::string Problem() const {
+    std::string why;
+    switch (error_) {
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+        why = "\x83" "f\x83" "B\x83X\x83N\x82\xc9\x8b\xf3\x82\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";  // ディスクに空きがありません
+        break;
+      case ERROR_ACCESS_DENIED:
+        why = "\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xaa\x8b\x96\x89\xc2\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";  // 書き込みが許可されていません
+        break;
+      default:
+        why = "Windows " + std::to_string(error_);
+        break;
+    }
+    return "\x88\xea\x8e\x9e\x83t\x83H\x83\x8b\x83_ " + platform::Cp932FromPath(folder_) +
+           " \x82\xc9\x83_\x83" "E\x83\x93\x83\x8d\x81[\x83h\x82\xf0\x8f\x91\x82\xaf\x82\xdc\x82\xb9\x82\xf1: " + why;
+  }
+  // A target that is read-only is never replaced (the operator may have said yes to a
+  // replace without knowing it was).
+  bool TargetIsReadOnly() const {
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   }
   // Closes the file and gives it the target's name, replacing an older file (one the
   // operator agreed to replace); copied over when the folder is on another drive.
   bool Commit() {
-    if (!CloseFile()) return false;
+    if (!CloseFile() || TargetIsReadOnly()) return false;
     if (!MoveFileExW(temp_.c_str(), target_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
       return false;
@@ -123,6 +155,8 @@ class PartFile {
   std::string target_cp932_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  std::filesystem::path folder_;
+  DWORD error_ = 0;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool kept_ = false;
 };
@@ -279,7 +313,7 @@ class WinInetHttpDown : public update::THTTPDown {
       ContentLength = check_length ? length : 0;
       file.emplace(Text);
       if (!file->Create()) {
-        ReportCannotWrite();
+        ReportTempFolderProblem(*file);
         return update::kFetchCannotCreate;
       }
     } else {
@@ -395,7 +429,10 @@ class WinInetHttpDown : public update::THTTPDown {
       unpacked.clear();
       if (file != nullptr) {
         if (decoder.Feed(chunk, unpacked, kNoLimit) != update::FeedResult::kOk) return update::kFetchFailed;
-        if (!file->Write(unpacked.data(), static_cast<DWORD>(unpacked.size()))) return update::kFetchFailed;
+        if (!file->Write(unpacked.data(), static_cast<DWORD>(unpacked.size()))) {
+          ReportTempFolderProblem(*file);
+          return update::kFetchCannotCreate;
+        }
         if (OnProgress) OnProgress(static_cast<long long>(written_), ContentLength);
       } else {
         const std::size_t room = MaxTextBytes - std::min(MaxTextBytes, Text.size());
@@ -406,6 +443,10 @@ class WinInetHttpDown : public update::THTTPDown {
       }
     }
     return update::kFetchOk;
+  }
+
+  void ReportTempFolderProblem(const PartFile& file) {
+    ui::Application().ShowMessage(file.Problem(), Text, ui::kMbOk | ui::kMbIconError);
   }
 
   void ReportCannotWrite() {

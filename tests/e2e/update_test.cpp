@@ -148,6 +148,14 @@ class UpdateTest : public e2e::ProgramTest {
   }
 
   // The about dialog is gone and the main window is still up.
+  // After the box that names a file or folder that cannot be written, the dialog says
+  // the download did not happen, and closes.
+  static void DismissDownloadFailed(AppProcess& app) {
+    MessageBoxView next = app.WaitMessageBox();
+    EXPECT_EQ(next.Text(), kDownloadFailed);
+    next.Press(IDOK);
+  }
+
   static void ExpectDialogClosed(AppProcess& app) {
     e2e::WaitFor("the about dialog to close", [&] {
       for (HWND window : e2e::TopLevelWindows(app.id(), L"TAbForm")) {
@@ -623,6 +631,7 @@ TEST_F(UpdateTest, ATemporaryFolderThatIsFullIsNamedWhenADownloadFails) {
   box.Press(IDOK);
   EXPECT_NE(said, kDownloadFailed) << "a full temporary folder told as a failed download";
   EXPECT_NE(text.find(e2e::WideToUtf8(full)), std::string::npos) << "the temporary folder is not named: " << text;
+  if (said != kDownloadFailed) DismissDownloadFailed(*app);
   ExpectDialogClosed(*app);
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
@@ -668,13 +677,15 @@ TEST_F(UpdateTest, AReadOnlyFileOfTheSameNameIsKept) {
     }
     question.Press(IDYES);
     MessageBoxView told = app->WaitMessageBox();
-    const std::string said = told.Text() + "\n" + told.Caption();
-    told.Press(told.Text() == kStartInstall ? IDNO : IDOK);
+    const std::string told_text = told.Text();
+    const std::string said = told_text + "\n" + told.Caption();
+    told.Press(told_text == kStartInstall ? IDNO : IDOK);
     EXPECT_TRUE(folder().Read(L"sorva57.exe").value_or("") == "the installer the operator keeps")
         << "the read-only file was replaced";
     EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(said.find(kStartInstall), std::string::npos) << "offered for installing: " << said;
     EXPECT_NE(said.find("sorva57.exe"), std::string::npos) << "the file is not named: " << said;
+    if (told_text != kStartInstall && told_text != kDownloadFailed) DismissDownloadFailed(*app);
     ExpectDialogClosed(*app);
     app->Close();
     EXPECT_EQ(app->WaitExit(), 0u);
