@@ -193,6 +193,24 @@ class UpdateTest : public e2e::ProgramTest {
 
   std::string ShellLog() { return folder().Read(L"shell.log").value_or(""); }
 
+  // The program started the installer (the test build writes its path to the shell log):
+  // it holds the server's bytes, under `name` when one is given. It is removed, wherever
+  // the folder dialog put it.
+  void ExpectTheServersInstallerStarted(const std::wstring& name = L"") {
+    const std::string opened = ShellLog();
+    ASSERT_GT(opened.size(), 2u);
+    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
+    if (!name.empty()) {
+      EXPECT_EQ(installer.filename().wstring(), name);
+    }
+    std::ifstream in(installer, std::ios::binary);
+    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
+    std::error_code ignored;
+    std::filesystem::remove(installer, ignored);
+  }
+
   // Removes `name` wherever the folder dialog may have put it in an earlier run that did
   // not end (the test's folder and the user's folders), so that no replace question comes.
   void RemoveStaleDownloads(const std::wstring& name) {
@@ -376,15 +394,7 @@ TEST_F(UpdateTest, WhatRealServersSendIsRead) {
     EXPECT_EQ(question.Text(), kStartInstall);
     question.Press(IDYES);
     EXPECT_EQ(app->WaitExit(), 0u);
-    const std::string opened = ShellLog();
-    ASSERT_GT(opened.size(), 2u);
-    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
-    std::ifstream in(installer, std::ios::binary);
-    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
-    in.close();
-    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
-    std::error_code ignored;
-    std::filesystem::remove(installer, ignored);
+    ExpectTheServersInstallerStarted();
   }
 }
 
@@ -447,15 +457,7 @@ TEST_F(UpdateTest, ADownloadKeptAfterALongLookAtTheStopQuestionGoesOn) {
   }
   next.Press(IDYES);
   EXPECT_EQ(app->WaitExit(), 0u);
-  const std::string opened = ShellLog();
-  ASSERT_GT(opened.size(), 2u);
-  const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
-  std::ifstream in(installer, std::ios::binary);
-  const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
-  in.close();
-  EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
-  std::error_code ignored;
-  std::filesystem::remove(installer, ignored);
+  ExpectTheServersInstallerStarted();
 }
 
 TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
@@ -480,16 +482,7 @@ TEST_F(UpdateTest, AnInstallerWithAJapaneseNameIsFetchedUnderThatName) {
     }
     question.Press(IDYES);
     EXPECT_EQ(app->WaitExit(), 0u);
-    const std::string opened = ShellLog();
-    ASSERT_GT(opened.size(), 2u);
-    const std::filesystem::path installer(e2e::Utf8ToWide(opened.substr(0, opened.size() - 2)));
-    EXPECT_EQ(installer.filename().wstring(), L"\u7248setup.exe");
-    std::ifstream in(installer, std::ios::binary);
-    const std::string downloaded{std::istreambuf_iterator<char>(in), {}};
-    in.close();
-    EXPECT_TRUE(downloaded == Installer()) << downloaded.size() << " bytes";
-    std::error_code ignored;
-    std::filesystem::remove(installer, ignored);
+    ExpectTheServersInstallerStarted(L"\u7248setup.exe");
   }
 }
 
