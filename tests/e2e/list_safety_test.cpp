@@ -147,11 +147,7 @@ TEST_F(ListSafetyTest, ChangesOutliveAProgramThatEndsUnexpectedly) {
   auto app = StartOn(L"a.scsv");
   Change(*app);
   e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
-  ASSERT_NE(process, nullptr);
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
+  app->Kill();
   const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
   ASSERT_TRUE(copy.has_value());
   EXPECT_NE(*copy, ListText("A-", 12));
@@ -317,11 +313,7 @@ TEST_F(ListSafetyTest, AfterAKillTheNextStartTellsOfChangesToAListOpenedDuringTh
   app->WaitCaption("Sorvano Ver5.6b\xe3\x80\x80" + e2e::WideToUtf8(folder.PathOf(L"b.scsv")));
   Change(*app);
   e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"b.scsv.recover").has_value(); });
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
-  ASSERT_NE(process, nullptr);
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
+  app->Kill();
 
   auto again = e2e::ProgramTest::Start(folder);
   std::string told;
@@ -348,11 +340,7 @@ TEST_F(ListSafetyTest, EscAtTheRecoveryOfferKeepsTheChangesOffered) {
   auto app = StartOn(L"a.scsv");
   Change(*app);
   e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
-  ASSERT_NE(process, nullptr);
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
+  app->Kill();
   const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
 
   auto again = e2e::ProgramTest::Start(folder, {folder.PathOf(L"a.scsv")});
@@ -391,11 +379,7 @@ TEST_F(ListSafetyTest, ARecoveryCopyPutOffWithEscIsNotReplacedByTheNextChanges) 
   auto app = StartOn(L"a.scsv");
   app->PostCommand(app::kCmdJCG1);  // by code: A-12 first
   e2e::WaitFor("the recovery copy", [&] { return folder.Read(L"a.scsv.recover").has_value(); });
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
-  ASSERT_NE(process, nullptr);
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
+  app->Kill();
   const std::optional<std::string> copy = folder.Read(L"a.scsv.recover");
   ASSERT_TRUE(copy.has_value());
   ASSERT_NE(*copy, list);

@@ -325,11 +325,7 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeft) {
     auto first = Start(folder);
     first->WaitMainWindow();
     killed_id = first->id();
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
-    ASSERT_NE(process, nullptr);
-    TerminateProcess(process, 9);
-    WaitForSingleObject(process, 10000);
-    CloseHandle(process);
+    first->Kill();
   }
   const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
   folder.Write(left, "half a list");
@@ -366,11 +362,7 @@ TEST_F(StartupTest, TheNextRunRemovesWhatAKilledRunLeftBesideAListInAnotherFolde
     auto first = Start(folder, {lists.PathOf(e2e::Utf8ToWide(kDemoListName))});
     first->WaitMainWindow();
     killed_id = first->id();
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killed_id);
-    ASSERT_NE(process, nullptr);
-    TerminateProcess(process, 9);
-    WaitForSingleObject(process, 10000);
-    CloseHandle(process);
+    first->Kill();
   }
   const std::wstring left = e2e::Utf8ToWide(kDemoListName) + L".sorvano-" + std::to_wstring(killed_id) + L"-0.tmp";
   lists.Write(left, "half a list");

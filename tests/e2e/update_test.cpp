@@ -567,11 +567,7 @@ TEST_F(UpdateTest, ADownloadCutByAKillLeavesNoPartFileAfterTheNextRun) {
     }
     return !written.empty();
   });
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, app->id());
-  ASSERT_NE(process, nullptr);
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
+  app->Kill();
 
   auto again = Start(folder(), {folder().PathOf(kDemoListName)});
   again->WaitMainWindow();

@@ -46,12 +46,13 @@ class AppProcess {
   DWORD WaitExit(Timeout timeout = kDefaultTimeout);
   bool HasExited() const;
   bool SawMainWindow() const { return saw_main_window_; }
+  // Ends the run at once, as a crash or the task manager would, and waits for its end.
+  void Kill();
 
  private:
   HWND MainWindow();
   std::vector<HWND> VisibleMessageBoxes();
   void Observe();
-  void Kill();
   std::string Describe() const;
 
   PROCESS_INFORMATION info_{};
