@@ -67,3 +67,19 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
   if (negative) bits = 0u - bits;
   return static_cast<int32_t>(bits);
 }
+
+std::string EscapedForMessage(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

@@ -22,3 +22,7 @@ std::string_view TrimRightBlanks(std::string_view text);
 // included, or a decimal value outside the 32-bit range gives nullopt. A hexadecimal
 // value may use all 32 bits ("$FFFFFFFF" is -1).
 std::optional<int32_t> ParseInteger(std::string_view text);
+
+// Text from a damaged file as a message shows it: control bytes, DEL and bytes beyond
+// ASCII as \xNN, so that a broken file cannot send escape sequences to a terminal.
+std::string EscapedForMessage(std::string_view text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/string_utils.h"
+
 namespace qso_log {
 namespace {
 
@@ -27,23 +29,8 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// A field name as a message shows it: control bytes as \xNN, so that a broken file
-// cannot send escape sequences to a terminal.
-std::string Printable(std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : name.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// A name from the file as a message shows it: escaped, and cut short.
+std::string Printable(std::string_view name) { return EscapedForMessage(name.substr(0, 40)); }
 
 bool IsFieldName(std::string_view name) {
   if (name.empty()) return false;
