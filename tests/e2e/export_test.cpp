@@ -475,11 +475,9 @@ TEST_F(ExportTest, ATemporaryFolderThatIsFullIsNamedWithTheRealCause) {
   EXPECT_EQ(app->WaitExit(), 0u);
 }
 
-// A spreadsheet program that is registered but does not start (removed, its registration
-// left behind: here a server file that is not there). The operator is told that the
-// spreadsheet program did not start, or gets the workbook beside the list as when none is
-// installed; never a bare error number.
-TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSavedInstead) {
+// Registers the stand-in spreadsheet program with a server file that is not there, as an
+// uninstall that left its registration behind does.
+void RegisterAServerThatIsNotThere() {
   const std::wstring missing = L"C:\\nowhere\\SheetServer.dll";
   ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr, REG_SZ,
                             kServerClsid, sizeof(kServerClsid)),
@@ -487,6 +485,14 @@ TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSave
   ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (kClsidKey + L"\\InprocServer32").c_str(), nullptr, REG_SZ,
                             missing.c_str(), static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
+}
+
+// A spreadsheet program that is registered but does not start (removed, its registration
+// left behind: here a server file that is not there). The operator is told that the
+// spreadsheet program did not start, or gets the workbook beside the list as when none is
+// installed; never a bare error number.
+TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSavedInstead) {
+  ASSERT_NO_FATAL_FAILURE(RegisterAServerThatIsNotThere());
   Folder();
   auto app = StartApp();
   app->PostCommand(app::kCmdE2);
@@ -512,13 +518,7 @@ TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsNamedOrTheWorkbookIsSave
 // A system without a text for the error (Wine has none for most COM errors) must not
 // leave the operator with a bare error number as the only reason.
 TEST_F(ExportTest, ASpreadsheetProgramThatDoesNotStartIsToldWithAReasonInWords) {
-  const std::wstring missing = L"C:\\nowhere\\SheetServer.dll";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr, REG_SZ,
-                            kServerClsid, sizeof(kServerClsid)),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, (kClsidKey + L"\\InprocServer32").c_str(), nullptr, REG_SZ,
-                            missing.c_str(), static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(RegisterAServerThatIsNotThere());
   TestFolder& test_folder = Folder();
   auto app = StartApp();
   app->PostCommand(app::kCmdE2);
