@@ -29,6 +29,9 @@ class QsoSource {
   virtual int32_t ChosonCheck(const char* qth_code) = 0;
   // Value of the leading "-" and digits.
   virtual int32_t StrToLong(const char* text) = 0;
+  // True when record `number` is no QSO and is to be stepped over, not read; a database
+  // has no such numbers, a log file has them where a record was damaged.
+  virtual bool IsGap(int32_t number) { (void)number; return false; }
 };
 
 // The logging library itself.

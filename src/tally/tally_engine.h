@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "qso_log/log_encoding.h"
+#include "tally/award_code_rules.h"
 #include "tally/qso_source.h"
+#include "tally/qso_source_choice.h"
 #include "tally/tally_rules.h"
 
 namespace tally {
@@ -51,6 +54,12 @@ struct TallyOptions {
   std::string AwardName;     // header field 5, or 運用局
   int32_t AwardOptions = 0;  // header field 7; bit 0: ward codes count for their city
   std::string database_path = kDefaultQsoDatabase;  // settings "Main"/"QSO"
+  // Where the QSOs come from: the database above, or the log file `log_path` read in
+  // `log_encoding` (nothing: told from its bytes) with the award's `code_rules`.
+  QsoSourceKind source_kind = QsoSourceKind::kDatabase;
+  std::string log_path;
+  std::optional<qso_log::LogEncoding> log_encoding;
+  AwardCodeRules code_rules;
 };
 
 // The dialog's side of a running tally. Every method has a harmless default.
@@ -88,6 +97,28 @@ enum class TallyEnd {
   kAborted,          // CancelRequested: see TallyResult::counted
   kNoDatabase,       // the operator cancelled the file dialog; nothing changed
   kUnusableBrackets,  // WkdChars or CfmChars breaks the bracket rule: close the dialog
+  kLogUnusable,       // the log file cannot be read or holds no QSO: `report` says why
+};
+
+// What reading a log file found: its QSOs, the records it had to skip (line and reason)
+// and its encoding. The skipped records are named in the report.
+struct LogSummary {
+  std::int64_t qsos = 0;
+  std::string encoding_name;  // "Shift-JIS", "UTF-8", "Latin-1"
+  bool adx = false;
+  struct Skipped {
+    std::int64_t line = 0;
+    std::string reason;  // English, as the reader gives it
+  };
+  std::vector<Skipped> skipped;
+};
+
+// Confirmed targets by the source of their best confirmation (paper before LoTW before
+// eQSL); only a log file has more than paper.
+struct ConfirmedBy {
+  int paper = 0;
+  int lotw = 0;
+  int eqsl = 0;
 };
 
 struct TallyResult {
@@ -106,6 +137,9 @@ struct TallyResult {
   // The dialog fields as the passes leave them.
   std::string AwardKeyword;
   int TargetKind = 0;
+  // A log file source: what its reading found (with kLogUnusable as far as it got).
+  std::optional<LogSummary> log;
+  ConfirmedBy confirmed_by;
   // With kNoDatabase: what the library said when the database last failed to open
   // (a kKrx code), 0 when no open was tried.
   int32_t open_error = 0;
@@ -117,5 +151,12 @@ struct TallyResult {
 // hidden and the close notice sent on every way out, exceptions included.
 TallyResult RunTally(std::vector<std::string>& lines, QsoSource& source,
                      const TallyOptions& options, TallyCallbacks& callbacks);
+
+// The same tally with the log file `options.log_path` as the QSO source: entries name a
+// QSO by its place in the file (1 for its first record). The file is read once, a block
+// at a time; nothing is written anywhere. When the file cannot be used the lines are left
+// as they were and the result is kLogUnusable.
+TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& options,
+                        TallyCallbacks& callbacks);
 
 }  // namespace tally

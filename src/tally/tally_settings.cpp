@@ -114,6 +114,7 @@ TallySettings LoadTallySettings(const TKrxIni& store) {
   for (int slot = 0; slot < kAwardKeywordSlots; ++slot) {
     settings.AwdKeywords[static_cast<size_t>(slot)] = AwardKeywordOf(store.ReadString(kSection, AwardKey(slot), ""));
   }
+  settings.source = LoadQsoSourceChoice(store);
   return settings;
 }
 
@@ -129,6 +130,7 @@ void SaveTallySettings(const TallySettings& settings, TKrxIni& store, bool with_
   store.WriteOrDelete(kSection, "CfmChr", settings.CfmChars);
   store.WriteOrDelete(kSection, "Akiram", settings.GiveUpMarks);
   if (with_start_date) store.WriteOrDelete(kSection, "Date", settings.start_date);
+  SaveQsoSourceChoice(settings.source, store);
 }
 
 std::string AwardKeywordOf(std::string_view text) {
@@ -183,6 +185,10 @@ TallyOptions MakeTallyOptions(const TallySettings& settings, const AwardState& a
   options.AwdKeywords = settings.Slots();
   options.AwardName = award.AwardName;
   options.AwardOptions = award.AwardOptions;
+  options.source_kind = settings.source.kind;
+  options.log_path = settings.source.log_file;
+  options.log_encoding = settings.source.Encoding();
+  options.code_rules = settings.code_rules;
   return options;
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "tally/award_code_rules.h"
 #include "tally/award_state.h"
+#include "tally/qso_source_choice.h"
 #include "tally/tally_engine.h"
 
 class TKrxIni;
@@ -62,6 +64,10 @@ struct TallySettings {
   std::string WkdChars = kDefaultWkdChars;  // "WkdChr", two bytes
   std::string CfmChars = kDefaultCfmChars;  // "CfmChr", two bytes
   std::array<std::string, kAwardKeywordSlots> AwdKeywords;  // "Awd0".."Awd23"
+  QsoSourceChoice source;      // section "LogSource", loaded and saved with the rest
+  // The open list's award: section "AwardCode", loaded and saved by whoever knows the
+  // award (the dialog when shown and closed, the command line).
+  AwardCodeRules code_rules;
 
   // The remarks field the tally reads: the first of Radio3, Radio4, Radio5, Radio8 that
   // is set; Remarks2 only when none is.

@@ -219,6 +219,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     case tally::TallyEnd::kNoDatabase:
       say(err, "sorvano-tally: " + database + ": " + DatabaseProblem(result.open_error));
       return kExitDatabase;
+    case tally::TallyEnd::kLogUnusable:
+      say(err, "sorvano-tally: " + database + ": " + result.report);
+      return kExitDatabase;
     case tally::TallyEnd::kDone:
     case tally::TallyEnd::kAborted:
       break;

@@ -1,0 +1,94 @@
+// A QSO log file (ADIF or ADX, any logger's) as the tally's QsoSource. Opening it reads the
+// file through once, a block at a time, and keeps per QSO only what the tally can ask of
+// it: a small slot for every QSO (date, band, portable, confirmation mark) and the texts
+// of the QSOs that the caller's keep rule wants. Record numbers are places in the file:
+// 1 for its first record, damaged records counted, so that a number stays the same
+// however the reader fares. A place with no usable QSO (a damaged record, one without a
+// call sign or a date) is a gap the tally steps over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qso_log/log_file.h"
+#include "tally/award_code_rules.h"
+#include "tally/qso_source.h"
+
+namespace tally {
+
+// One QSO of a log file as the tally reads it, in Shift-JIS.
+struct LogQsoFacts {
+  std::int64_t place = 0;
+  std::string call;       // upper case
+  std::string date;       // yy/mm/dd
+  std::string time;       // hh:mm, or empty
+  std::string qth;        // the QTH code: CNTY's last part ("JA:1001" gives 1001)
+  std::string frequency;  // MHz as written, or a band's from BAND
+  std::string mode;       // MODE, or SUBMODE under MFSK
+  // The texts searched for codes: with the remarks, COMMENT and NOTES; with named fields,
+  // their codes, each followed by a comma, in `codes1`.
+  std::string codes1;
+  std::string codes2;
+  char mark = ' ';  // ConfirmationMark
+  bool portable = false;  // the call holds a '/'
+  int32_t band = -1;      // FreqPCheck's index of the frequency, -1 when none
+};
+
+// Reads one QSO of a log file the way the tally does (the award's `rules`); false with
+// `why` (English) when it has no call sign or no valid QSO_DATE.
+bool ReadLogQso(const qso_log::LogQso& qso, qso_log::LogEncoding encoding,
+                const AwardCodeRules& rules, LogQsoFacts& facts, std::string& why);
+
+class LogFileSource : public QsoSource {
+ public:
+  // Whether the texts of a QSO are kept (its date, band, portable flag and mark always are).
+  using KeepRule = std::function<bool(const LogQsoFacts&)>;
+  // Called every few thousand QSOs while the file is read: the bytes read and the file's
+  // size; false stops the reading (open then fails with kStopped).
+  using ReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t total)>;
+
+  LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding, AwardCodeRules rules,
+                KeepRule keep, ReadProgress progress = {});
+
+  // KorvaxOpen's results besides 0.
+  static constexpr int32_t kUnusable = 1;  // see Result().problem
+  static constexpr int32_t kStopped = 2;   // the progress callback said stop
+
+  // What the last open found: the reader's result, with the QSOs that had no call sign or
+  // date added to its skipped records.
+  const qso_log::LogReadResult& Result() const { return result_; }
+  // The confirmation mark of the QSO at `place`; blank for a gap or a place not in the file.
+  char MarkAt(int32_t place) const;
+
+  int32_t GetKrdllVersion() override;
+  int32_t SetDbsShare(int32_t mode) override;
+  int32_t KorvaxOpen(int32_t reserved, char* record, const char* path, int32_t mode) override;
+  int32_t KRX_read(char* record, int32_t number, int32_t mode) override;
+  int32_t KorvaxClose(char* record, int32_t mode) override;
+  int32_t DateComp(const char* a, const char* b) override;
+  int32_t FreqPCheck(const char* frequency) override;
+  int32_t isPortable(const char* record) override;
+  int32_t ChosonCheck(const char* qth_code) override;
+  int32_t StrToLong(const char* text) override;
+  bool IsGap(int32_t number) override;
+
+ private:
+  struct Slot;
+  void Keep(const LogQsoFacts& facts);
+
+  std::string path_;
+  std::optional<qso_log::LogEncoding> encoding_;
+  AwardCodeRules rules_;
+  KeepRule keep_;
+  ReadProgress progress_;
+  qso_log::LogReadResult result_;
+  std::vector<Slot> slots_;  // by place - 1
+  std::string texts_;        // the kept QSOs' texts, NUL after each
+  int32_t last_read_ = 0;
+};
+
+}  // namespace tally
