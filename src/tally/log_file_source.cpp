@@ -316,9 +316,12 @@ int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
   } else if (slot.band >= 0) {
     texts[3] = kBands[static_cast<size_t>(slot.band)].frequency;
   }
-  std::memcpy(record + qso_field::kCall, texts[0].data(), std::min(texts[0].size(), kMaxCall));
-  std::memcpy(record + qso_field::kTime, texts[1].data(), std::min(texts[1].size(), kMaxInline));
-  std::memcpy(record + qso_field::kQthCode, texts[2].data(), std::min(texts[2].size(), kMaxInline));
+  const auto put_inline = [record](int field, std::string_view text, size_t limit) {
+    if (!text.empty()) std::memcpy(record + field, text.data(), std::min(text.size(), limit));
+  };
+  put_inline(qso_field::kCall, texts[0], kMaxCall);
+  put_inline(qso_field::kTime, texts[1], kMaxInline);
+  put_inline(qso_field::kQthCode, texts[2], kMaxInline);
   int free_byte = kFirstFreeByte;
   free_byte = PutQsoText(record, qso_field::kFrequency, free_byte, texts[3], kMaxShortText);
   free_byte = PutQsoText(record, qso_field::kMode, free_byte, texts[4], kMaxShortText);

@@ -75,7 +75,7 @@ int PutQsoText(char* record, int field_offset, int at, std::string_view text, si
   if (!IsReference(field_offset) || at < 0 || at >= kQsoRecordSize) return at;
   const size_t room = static_cast<size_t>(kQsoRecordSize - at - 1);
   const size_t length = std::min({text.size(), limit, room});
-  std::memcpy(record + at, text.data(), length);
+  if (length > 0) std::memcpy(record + at, text.data(), length);
   record[static_cast<size_t>(at) + length] = '\0';
 #if KRX_TEXT_FIELDS_HOLD_ADDRESSES
   const auto reference = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record + at));

@@ -154,7 +154,7 @@ TEST_F(LogTallyTest, SameLinesAsTheDatabaseForEveryListKind) {
 TEST_F(LogTallyTest, NamedFieldsCountEveryCodeTheyName) {
   options.code_rules.fields = "POTA_REF SIG_INFO";
   options.code_rules.sig = "wwff";
-  WriteLog("<CALL:5>JA1AA<QSO_DATE:8>20240501<POTA_REF:24>JA-0001@JP-13,JA-0002<EOR>\n"
+  WriteLog("<CALL:5>JA1AA<QSO_DATE:8>20240501" + Field("POTA_REF", "JA-0001@JP-13,JA-0002") + "<EOR>\n"
            "<CALL:5>JA1BB<QSO_DATE:8>20240502<SIG:4>WWFF<SIG_INFO:9>JAFF-0003<EOR>\n"
            "<CALL:5>JA1CC<QSO_DATE:8>20240503<SIG:4>POTA<SIG_INFO:7>JA-0002<EOR>\n"
            "<CALL:5>JA1DD<QSO_DATE:8>20240504<COMMENT:8>JA-0002,<EOR>\n");
