@@ -144,20 +144,34 @@ TEST_F(StartupTest, CopyInAnotherFolderRunsBesideTheFirst) {
   }
 }
 
-// A library there but too old, or without one of its ten functions, stops the start
-// with a word on why, before any window.
-TEST_F(StartupTest, AnOldOrIncompleteLibraryIsRefusedWithAMessageBeforeAnyWindow) {
+// A library there but too old, without one of its ten functions, or not a library at
+// all stops the start with a word on why, before any window.
+TEST_F(StartupTest, AnOldOrUnusableLibraryIsRefusedWithAMessageBeforeAnyWindow) {
   const std::string use_newer = "最新のKORVAX/Winを使ってください";
-  const std::pair<Library, std::string> cases[] = {
-      {Library::kOld, use_newer},
-      {Library::kWithoutIsPortable,
-       "ロギングソフトのライブラリ Korvax50.dll に関数 isPortable がありません。\r\n" + use_newer},
+  const std::string library_name = "ロギングソフトのライブラリ Korvax50.dll ";
+  struct Case {
+    const wchar_t* name;
+    Library library;
+    bool text_file_as_library;
+    std::string message;
   };
-  for (const auto& [library, message] : cases) {
-    SCOPED_TRACE(message);
-    auto app = Start(ProgramFolder(library == Library::kOld ? L"-Old" : L"-Incomplete", library));
+  const Case cases[] = {
+      {L"-Old", Library::kOld, false, use_newer},
+      {L"-Incomplete", Library::kWithoutIsPortable, false,
+       library_name + "に関数 isPortable がありません。\r\n" + use_newer},
+      // 193: not a valid program file
+      {L"-NotALibrary", Library::kMissing, true,
+       library_name + "を読み込めません（エラー 193）。\r\n" + use_newer},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(e2e::WideToUtf8(test.name));
+    e2e::ProgramSetup setup;
+    setup.library = test.library;
+    setup.data_files.push_back({DemoList(), e2e::Utf8ToWide(kDemoListName)});
+    if (test.text_file_as_library) setup.data_files.push_back({DemoList(), L"Korvax50.dll"});
+    auto app = Start(Install(setup, test.name));
     const MessageBoxView box = app->WaitMessageBox();
-    ExpectBox(box, message);
+    ExpectBox(box, test.message);
     box.Press(IDOK);
     EXPECT_EQ(app->WaitExit(), 0u);
     EXPECT_FALSE(app->SawMainWindow());
