@@ -4,8 +4,8 @@
 
 #include "base/cp932.h"
 #include "base/sjis_text.h"
-#include "tally/korvax_binding.h"
 #include "logger_link/link_protocol.h"
+#include "tally/korvax_binding.h"
 #include "targets/comma_text.h"
 
 namespace logger_link {

@@ -6,9 +6,9 @@
 #include "app/station.h"
 #include "app/texts.h"
 #include "base/sjis_text.h"
-#include "tally/korvax_binding.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_texts.h"
+#include "tally/korvax_binding.h"
 
 namespace {
 
