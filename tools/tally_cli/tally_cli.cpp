@@ -11,9 +11,12 @@
 #include "export/export_rows.h"
 #include "export/workbook_file.h"
 #include "import_tool.h"
+#include "korvax50.h"
 #include "krx_results.h"
 #include "settings/settings_store.h"
+#include "tally/korvax_binding.h"
 #include "tally/qso_record.h"
+#include "tally/qso_source.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
 #include "tally_cli_options.h"
@@ -50,6 +53,26 @@ class TempFile {
 
  private:
   std::filesystem::path path_;
+};
+
+// The stand-in library linked into this tool: it reads the temporary database that an
+// ADIF log is converted into, which is its own format and needs no logging program.
+class StandInLibrary : public tally::QsoSource {
+ public:
+  int32_t GetKrdllVersion() override { return ::GetKrdllVersion(); }
+  int32_t SetDbsShare(int32_t mode) override { return ::SetDbsShare(mode); }
+  int32_t KorvaxOpen(int32_t reserved, char* record, const char* path, int32_t mode) override {
+    return ::KorvaxOpen(reserved, record, path, mode);
+  }
+  int32_t KRX_read(char* record, int32_t number, int32_t mode) override {
+    return ::KRX_read(record, number, mode);
+  }
+  int32_t KorvaxClose(char* record, int32_t mode) override { return ::KorvaxClose(record, mode); }
+  int32_t DateComp(const char* a, const char* b) override { return ::DateComp(a, b); }
+  int32_t FreqPCheck(const char* frequency) override { return ::FreqPCheck(frequency); }
+  int32_t isPortable(const char* record) override { return ::isPortable(record); }
+  int32_t ChosonCheck(const char* qth_code) override { return ::ChosonCheck(qth_code); }
+  int32_t StrToLong(const char* text) override { return ::StrToLong(text); }
 };
 
 bool EndsWithIgnoreCase(const std::string& text, std::string_view suffix) {
@@ -186,7 +209,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // An ADIF log goes through the import tool into a temporary database first.
   TempFile converted(leftovers::kTallyDatabase);
   std::string database = options.database_path;
-  if (EndsWithIgnoreCase(database, ".adi") || EndsWithIgnoreCase(database, ".adif")) {
+  const bool adif = EndsWithIgnoreCase(database, ".adi") || EndsWithIgnoreCase(database, ".adif");
+  if (!adif) {
+    // A QSO database is read by the logging program's own library.
+    const tally::KorvaxBinding& binding = tally::BindKorvax();
+    if (binding.state == tally::KorvaxState::kAbsent) {
+      say(err, "sorvano-tally: " + database + ": the logging program's library Korvax50.dll was not "
+                   "found; a QSO database is read through it (an ADIF log does not need it)");
+      return kExitDatabase;
+    }
+    if (binding.state == tally::KorvaxState::kUnusable) {
+      say(err, "sorvano-tally: " + database + ": the logging program's library cannot be used: " +
+                   platform.ToConsole(binding.reason));
+      return kExitDatabase;
+    }
+  }
+  if (adif) {
     if (!converted.ok()) {
       say(err, "sorvano-tally: " + database +
                    ": no temporary folder to convert the ADIF file in (see TMPDIR)");
@@ -208,7 +246,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   options.database_path = platform.LibraryPath(database);
 
-  tally::KorvaxLibrary library;
+  tally::KorvaxLibrary logging_library;
+  StandInLibrary stand_in;
+  tally::QsoSource& library = adif ? static_cast<tally::QsoSource&>(stand_in) : logging_library;
   QuietCallbacks callbacks;
   const tally::TallyResult result = tally::RunTally(lines, library, options, callbacks);
   switch (result.end) {
