@@ -840,6 +840,14 @@ LRESULT Win32Backend::HandleFormMessage(ui::WidgetId id, HWND hwnd, UINT message
       At(id).owner->Dispatch(event);
       return 0;
     }
+    case WM_NEXTDLGCTL: {
+      // The access key of a label (IsDialogMessage's doing) focuses the control after it:
+      // a form is no dialog class, so nothing else would.
+      HWND next = LOWORD(lparam) != 0 ? reinterpret_cast<HWND>(wparam)
+                                      : GetNextDlgTabItem(hwnd, GetFocus(), wparam != 0);
+      if (next != nullptr) ::SetFocus(next);
+      return 0;
+    }
     case kRebuildMenuMessage:
       if (At(id).menu_rebuild_posted) RebuildMenu(id);  // not when it was built meanwhile
       return 0;

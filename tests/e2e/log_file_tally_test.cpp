@@ -32,10 +32,20 @@ const wchar_t kLogFileCaption[] = L"\u30ed\u30b0\u30d5\u30a1\u30a4\u30eb (ADIF/A
 const std::string kAward = "\xe9\x81\x93\xe3\x81\xae\xe9\xa7\x85";  // 道の駅 (UTF-8)
 const char kAwardCp932[] = "\x93\xb9\x82\xcc\x89w";               // 道の駅
 
-// The list: three targets, A-1 worked before this tally from a QSO that is not in the log.
+// The list: ten targets A-1..A-10, A-1 worked before this tally from a QSO that is not in
+// the log.
 std::string ListText() {
-  return std::string("No,Name,Code,Place,Worked,") + kAwardCp932 + ",,0\r\n"
-         "A-1,Name1,011,Place,JA9ZZZ<7>\r\nA-2,Name2,012,Place\r\nA-3,Name3,013,Place\r\n";
+  std::string text = std::string("No,Name,Code,Place,Worked,") + kAwardCp932 + ",,0\r\n";
+  for (int n = 1; n <= 10; ++n) {
+    text += "A-" + std::to_string(n) + ",Name,01" + std::to_string(n) + ",Place" + (n == 1 ? ",JA9ZZZ<7>" : "") + "\r\n";
+  }
+  return text;
+}
+
+// The worked fields that a list of ten with these first three leaves.
+std::vector<std::string> Worked(std::vector<std::string> first) {
+  first.resize(10);
+  return first;
 }
 
 std::string Qso(const std::string& call, const std::string& comment, const std::string& qsl = "") {
@@ -46,22 +56,20 @@ std::string Qso(const std::string& call, const std::string& comment, const std::
   return record + " <eor>\n";
 }
 
-// The first combo box of the dialog that can be typed into: the log file's.
+// The controls of the source group in the order they were made, of one class.
+std::vector<HWND> SourceControls(HWND dialog, const wchar_t* class_name) {
+  HWND group = e2e::FindDescendant(dialog, L"Button", L"QSO\u306e\u51fa\u6240");  // QSOの出所
+  std::vector<HWND> found;
+  for (HWND child = GetWindow(group, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (e2e::ClassNameOf(child) == class_name) found.push_back(child);
+  }
+  return found;
+}
+
+// The log file's box: the first combo box of the source group.
 HWND LogFileBox(HWND dialog) {
-  struct Search {
-    HWND found = nullptr;
-  } search;
-  EnumChildWindows(
-      dialog,
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& found = reinterpret_cast<Search*>(context)->found;
-        const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-        if (e2e::ClassNameOf(window) != L"ComboBox" || (style & 3) != CBS_DROPDOWN) return TRUE;
-        found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const std::vector<HWND> combos = SourceControls(dialog, L"ComboBox");
+  return combos.empty() ? nullptr : combos.front();
 }
 
 class LogFileTallyTest : public e2e::ProgramTest {
@@ -127,7 +135,7 @@ TEST_F(LogFileTallyTest, ALogFileTypedIntoTheDialogIsTalliedAndReadAgainWhenItGr
   EXPECT_TRUE(e2e::SavePicture(dialog, L"LogFileTallyTest-dialog.bmp"));
   const std::string report = TallyAndClose(*app, dialog);
   EXPECT_NE(report.find("2\xe7\xae\x87\xe6\x89\x80"), std::string::npos) << report;  // 2箇所
-  EXPECT_EQ(SaveAndReadWorked(*app), (std::vector<std::string>{"JA1AAA<1>", "JA2BBB(2)", ""}));
+  EXPECT_EQ(SaveAndReadWorked(*app), Worked({"JA1AAA<1>", "JA2BBB(2)", ""}));
   EXPECT_TRUE(e2e::SavePicture(app->WaitMainWindow(), L"LogFileTallyTest-marks.bmp"));
 
   // The marked rows exported: with no spreadsheet program, a workbook beside the list.
@@ -152,7 +160,7 @@ TEST_F(LogFileTallyTest, ALogFileTypedIntoTheDialogIsTalliedAndReadAgainWhenItGr
   ASSERT_NE(file_box, nullptr);
   EXPECT_EQ(e2e::WindowTextUtf8(file_box), e2e::WideToUtf8(log_path));
   TallyAndClose(*app, dialog);
-  EXPECT_EQ(SaveAndReadWorked(*app), (std::vector<std::string>{"JA1AAA<1>", "JA2BBB(2)", "JA3CCC<3>"}));
+  EXPECT_EQ(SaveAndReadWorked(*app), Worked({"JA1AAA<1>", "JA2BBB(2)", "JA3CCC<3>"}));
 
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
@@ -167,16 +175,6 @@ HWND FocusOf(HWND dialog) {
   info.cbSize = sizeof(info);
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
   return info.hwndFocus;
-}
-
-// The controls of the source group in the order they were made, of one class.
-std::vector<HWND> SourceControls(HWND dialog, const wchar_t* class_name) {
-  HWND group = e2e::FindDescendant(dialog, L"Button", L"QSO\u306e\u51fa\u6240");  // QSOの出所
-  std::vector<HWND> found;
-  for (HWND child = GetWindow(group, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (e2e::ClassNameOf(child) == class_name) found.push_back(child);
-  }
-  return found;
 }
 
 // Every control of the source group is reached from the keyboard: the access keys of the
