@@ -195,6 +195,36 @@ TEST_F(LogSourceTest, ATallyFromALogFileMarksTheListAndSeesTheFileGrow) {
   EXPECT_EQ(station_->WorkedCount, 3);
 }
 
+// The code field and the confirmations chosen in the dialog are the ones the tally uses.
+TEST_F(LogSourceTest, TheCodeRulesShownAreTheOnesTallied) {
+  const std::string log = Path("pota.adi");
+  WriteFile(log, "<EOH>\n<CALL:6>JA1AAA<QSO_DATE:8>20210501<FREQ:5>7.025<MODE:2>CW<COMMENT:4>A-3,"
+                 "<POTA_REF:7>A-1,A-2<LOTW_QSL_RCVD:1>Y<EOR>\n");
+  struct Case {
+    const char* fields;
+    int confirm;  // Combo5's item
+    std::vector<std::string> worked;  // field 4 of targets 1..3
+  };
+  const Case cases[] = {
+      {kRemarksFields, 2, {"", "", "JA1AAA(1)"}},
+      {"POTA_REF", 0, {"JA1AAA<1>", "JA1AAA<1>", ""}},  // a two-park QSO counts for both
+      {"pota_ref", 1, {"JA1AAA(1)", "JA1AAA(1)", ""}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.fields + std::string(" ") + std::to_string(test.confirm));
+    WriteSettings("");
+    StartWithLog(log);
+    WorkDialog([&](TSorvaB& dialog) {
+      dialog.Combo4.SetText(test.fields);
+      dialog.Combo5.SetItemIndex(test.confirm);
+      dialog.Button1.Click();
+    });
+    EXPECT_EQ((std::vector<std::string>{Field4(1), Field4(2), Field4(3)}), test.worked);
+    ASSERT_TRUE(CloseAndEnd());
+    backend().message_boxes.clear();
+  }
+}
+
 // A log file that cannot be used, or none named, is an error box; the list keeps its marks.
 TEST_F(LogSourceTest, AnUnusableLogFileChangesNothing) {
   struct Case {
