@@ -101,24 +101,24 @@ void TSorvaB::CreateControls() {
   Combo1.SetItems({"Remarks\x8f\xe3\x8f\x91\x82\xab", "Remarks\x82\xcc\x89" "E\x91\xa4", "Remarks\x82\xcc\x8d\xb6\x91\xa4"});  // Remarks上書き, Remarksの右側, Remarksの左側
 
   namespace texts = tally::dialog_texts;
-  Place(Group6, 564, 4, 316, 266, texts::kSourceGroup);
+  Place(Group6, 564, 4, 316, 282, texts::kSourceGroup);
   Place(Radio9, 8, 20, 300, 20, texts::kDatabaseRadio);
-  Place(Label7, 28, 42, 280, 34, nullptr);  // two lines for the reason
+  Place(Label7, 28, 42, 280, 50, nullptr);  // three lines for the reason
   Label7.SetVisible(false);
-  Place(Radio10, 8, 80, 300, 20, texts::kLogFileRadio);
-  Place(Combo2, 28, 104, 176, 160, nullptr);
-  Place(Button2, 208, 102, 100, 26, texts::kBrowseButton);
-  Place(Label8, 28, 138, 112, 18, texts::kEncodingLabel);
-  Place(Combo3, 144, 134, 120, 120, nullptr);
+  Place(Radio10, 8, 96, 300, 20, texts::kLogFileRadio);
+  Place(Combo2, 28, 120, 176, 160, nullptr);
+  Place(Button2, 208, 118, 100, 26, texts::kBrowseButton);
+  Place(Label8, 28, 154, 112, 18, texts::kEncodingLabel);
+  Place(Combo3, 144, 150, 120, 120, nullptr);
   Combo3.SetItems({texts::kAutoEncoding, "Shift-JIS", "UTF-8", "Latin-1"});
-  Place(Label9, 8, 176, 112, 18, texts::kCodeFieldLabel);
-  Place(Combo4, 124, 172, 184, 160, nullptr);
+  Place(Label9, 8, 192, 112, 18, texts::kCodeFieldLabel);
+  Place(Combo4, 124, 188, 184, 160, nullptr);
   Combo4.SetItems({texts::kRemarksFields, "SIG_INFO", "POTA_REF", "WWFF_REF", "SOTA_REF", "CNTY"});
-  Place(Label10, 8, 206, 112, 18, texts::kSigLabel);
-  Place(Edit6, 124, 204, 120, 22, nullptr);
+  Place(Label10, 8, 222, 112, 18, texts::kSigLabel);
+  Place(Edit6, 124, 220, 120, 22, nullptr);
   Edit6.SetInputMethodEnabled(false);
-  Place(Label11, 8, 236, 112, 18, texts::kConfirmLabel);
-  Place(Combo5, 124, 232, 184, 120, nullptr);
+  Place(Label11, 8, 252, 112, 18, texts::kConfirmLabel);
+  Place(Combo5, 124, 248, 184, 120, nullptr);
   Combo5.SetItems({texts::kPaperOnly, texts::kPaperAndLotw, texts::kAnyConfirmation});
 
   for (ui::TWinControl* control : Controls()) control->SetFont(kDialogFont);
