@@ -92,11 +92,6 @@ void TSorvaB::Button1Click(ui::Widget&) {
   }
   // Without the logging program's library there is no database to read: say so, and
   // leave the settings and the list as they are.
-  const tally::KorvaxStatus database = tally::KorvaxAvailability();
-  if (!database.available) {
-    ui::Application().ShowMessage(database.reason, app::kAppTitle, ui::kMbOk | ui::kMbIconError);
-    return;
-  }
   TakeSettings();
   if (!tally::ParseBrackets(settings_.WkdChars).IsUsable() ||
       !tally::ParseBrackets(settings_.CfmChars).IsUsable()) {
@@ -106,7 +101,7 @@ void TSorvaB::Button1Click(ui::Widget&) {
   const bool from_log_file = settings_.source.kind == tally::QsoSourceKind::kLogFile;
   if (!from_log_file && DatabaseUnavailable) {
     if (const std::optional<std::string> reason = DatabaseUnavailable()) {
-      ui::Application().ShowMessage(*reason, award_.AwardName, ui::kMbOk | ui::kMbIconError);
+      ui::Application().ShowMessage(*reason, app::kAppTitle, ui::kMbOk | ui::kMbIconError);
       return;
     }
   }
