@@ -2,17 +2,6 @@
 
 namespace cp932 {
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-size_t CharLength(std::string_view text, size_t pos) {
-  if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos]))) {
-    return 2;
-  }
-  return 1;
-}
-
 size_t Find(std::string_view text, std::string_view pattern, size_t from) {
   if (pattern.empty()) return std::string_view::npos;
   size_t boundary = from;  // always a character boundary at or before the next candidate
