@@ -304,11 +304,15 @@ void TargetIndex::AppendEntry(size_t i, std::string_view call, char qsl_mark, in
 bool TargetIndex::GrowthKeepsIndex(size_t i, size_t old_size) const {
   const std::string_view worked =
       worked_[i] != nullptr ? *worked_[i] : targets_.fields(i)[SplitTargets::kWorkedField];
-  const std::string_view added = worked.substr(old_size);
   if (old_size == 0 && !IsBare(worked.substr(0, 1))) return false;
-  if (std::any_of(added.begin(), added.end(), IsControlOrComma)) return false;
-  // The old field ended on a boundary, so the added text starts on one.
-  if (EndsInsideCharacter(worked, old_size)) return false;
+  // One step through the added text, which starts on a boundary as the old field ended on
+  // one: no comma or control byte, and no lead byte left without its second byte.
+  for (size_t pos = old_size; pos < worked.size(); ++pos) {
+    if (IsControlOrComma(worked[pos])) return false;
+    if (cp932::IsLeadByte(static_cast<unsigned char>(worked[pos]))) {
+      if (++pos == worked.size() || IsControlOrComma(worked[pos])) return false;
+    }
+  }
   if (mode_ != Mode::kCodeText) return true;
   const size_t overlap = keyword_.size() - 1;
   if (worked.find(keyword_, old_size > overlap ? old_size - overlap : 0) != std::string_view::npos) {
