@@ -187,8 +187,8 @@ TEST(ImportTool, ReadsOtherWritersLogsAndSkipsOnlyDamagedRecords) {
       {"Latin-1 named",
        {"--encoding", "latin1"},
        "latin1.adi",
-       "<CALL:5>F1ABC<QSO_DATE:8>20240501<COMMENT:6>Caf\xe9 1<EOR>",
-       "F1ABC\t24/05/01\t\t\t\t\t\t\tCaf? 1\t\r\n",
+       "<CALL:5>F1ABC<QSO_DATE:8>20240501<COMMENT:7>Ant 5\xd7" "5<EOR>",  // 5×5
+       "F1ABC\t24/05/01\t\t\t\t\t\t\tAnt 5\x81\x7e" "5\t\r\n",
        ""},
       {"absurd length",
        {},
