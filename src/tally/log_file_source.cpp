@@ -297,6 +297,7 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   arena_.clear();
   arena_used_ = kArenaBlock;
   newest_ = cutoff_ = 0;
+  hint_ = SIZE_MAX;
   older_all_ = older_from_start_ = LastPlaces(10);
   old_city_all_ = old_city_from_start_ = LastPlaces(11);
   LogQsoReader reader(rules_);
@@ -393,10 +394,30 @@ uint32_t LogFileSource::StoreTexts(const LogQsoFacts& facts) {
 }
 
 const LogFileSource::Kept* LogFileSource::Find(int32_t place) const {
-  if (place <= cutoff_) return nullptr;
-  const auto found = std::lower_bound(kept_.begin(), kept_.end(), place,
-                                      [](const Kept& kept, int32_t wanted) { return kept.place < wanted; });
-  return found != kept_.end() && found->place == place ? &*found : nullptr;
+  if (place <= cutoff_ || kept_.empty()) return nullptr;
+  // The tally asks for every place down the file: a step or two down from the last
+  // answer finds the next, where a search would cost a dozen looks.
+  constexpr int kSteps = 4;
+  if (hint_ < kept_.size()) {
+    const Kept& last = kept_[hint_];
+    if (last.place == place) return &last;
+    // A gap just below the last answer.
+    if (last.place > place && (hint_ == 0 || kept_[hint_ - 1].place < place)) return nullptr;
+  }
+  size_t at = std::min(hint_, kept_.size() - 1);
+  int steps = 0;
+  while (steps < kSteps && at > 0 && kept_[at - 1].place >= place) {
+    --at;
+    ++steps;
+  }
+  if (kept_[at].place < place || steps == kSteps) {
+    at = static_cast<size_t>(std::lower_bound(kept_.begin(), kept_.end(), place,
+                                              [](const Kept& kept, int32_t wanted) { return kept.place < wanted; }) -
+                             kept_.begin());
+    if (at == kept_.size()) return nullptr;
+  }
+  hint_ = at;
+  return kept_[at].place == place ? &kept_[at] : nullptr;
 }
 
 char LogFileSource::MarkAt(int32_t place) const {

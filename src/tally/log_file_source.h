@@ -156,6 +156,7 @@ class LogFileSource : public QsoSource {
   size_t arena_used_ = 0;
   int32_t newest_ = 0;
   int32_t cutoff_ = 0;  // places up to this one are never reached
+  mutable size_t hint_ = SIZE_MAX;  // where Find found the last place
   bool current_portable_ = false;  // of the record last filled
   // The older QSOs (ten end a pass) and the one-per-city QSOs before 2015 (eleven end
   // it), among all QSOs and among those from the start record on.
