@@ -194,6 +194,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   const bool from_log = options.source_kind == tally::QsoSourceKind::kLogFile;
   const std::string source_name = from_log ? options.log_path : options.database_path;
+  if (from_log && options.log_path.empty()) {
+    say(err, "sorvano-tally: the settings choose a log file as the QSO source (LogSource/Kind=1) "
+             "but name none (LogSource/File); give the log file after the list");
+    return kExitDatabase;
+  }
   tally::KorvaxLibrary library;
   QuietCallbacks callbacks;
   tally::TallyResult result;

@@ -363,6 +363,10 @@ TEST_F(LogTallyCliTest, TheSettingsLogFileIsTheDefaultSource) {
   ASSERT_TRUE(WriteFileAtomic(settings, "[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n").ok());
   ASSERT_EQ(Run({"--settings", settings, "--remarks", "12", "--write", list}), tally_cli::kExitDone) << err.str();
   EXPECT_EQ(Line(4), "#01-004,n4,01,x,JA1CCC<2>");
+  // A log-file source without a file is named as such.
+  ASSERT_TRUE(WriteFileAtomic(settings, "[LogSource]\r\nKind=1\r\n").ok());
+  EXPECT_EQ(Run({"--settings", settings, list}), tally_cli::kExitDatabase);
+  EXPECT_NE(err.str().find("name none"), std::string::npos) << err.str();
 }
 
 #ifndef _WIN32
