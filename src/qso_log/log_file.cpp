@@ -19,7 +19,7 @@ bool Blank(std::string_view bytes) {
 }  // namespace
 
 LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEncoding> encoding,
-                          const LogQsoSink& on_qso) {
+                          const LogQsoSink& on_qso, const LogReadProgress& on_block) {
   LogReadResult result;
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -31,6 +31,8 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     result.problem = LogProblem::kCannotOpen;
     return result;
   }
+  const std::uintmax_t total = std::filesystem::file_size(path, error);
+  bool stopped = false;
   std::string block(kBlock, '\0');
   auto read_block = [&]() -> std::string_view {
     file.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -63,6 +65,10 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     for (std::string_view bytes = first; !bytes.empty(); bytes = read_block()) {
       reader.Feed(bytes);
       if (file.bad()) break;
+      if (on_block && !on_block(result.bytes, error ? result.bytes : total)) {
+        stopped = true;
+        break;
+      }
     }
     reader.Finish();
     result.qsos = reader.QsosRead();
@@ -77,7 +83,9 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     read_all(scanner);
     saw_anything = scanner.SawTags();
   }
-  if (file.bad()) {
+  if (stopped) {
+    result.problem = LogProblem::kStopped;
+  } else if (file.bad()) {
     result.problem = LogProblem::kReadFailed;
   } else if (!saw_anything) {
     result.problem = LogProblem::kNotAdif;
@@ -103,6 +111,8 @@ std::string DescribeLogProblem(LogProblem problem) {
       return "is not an ADIF or ADX log (no ADIF tag in it)";
     case LogProblem::kNoQsos:
       return "holds no QSO (a header only, or only damaged records)";
+    case LogProblem::kStopped:
+      return "was not read to its end (stopped)";
   }
   return "";
 }

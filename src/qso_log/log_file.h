@@ -25,6 +25,7 @@ enum class LogProblem {
   kBinary,      // NUL bytes: not a text file
   kNotAdif,     // text without one ADIF tag or ADX element
   kNoQsos,      // a header only, or nothing but damaged records
+  kStopped,     // the caller stopped the reading
 };
 
 struct LogReadResult {
@@ -39,8 +40,11 @@ struct LogReadResult {
 // Hands each QSO to `on_qso` with the encoding of its values.
 using LogQsoSink = std::function<void(const LogQso& qso, LogEncoding encoding)>;
 
+// Called after each block with the bytes read and the file's size; false stops the reading.
+using LogReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t total)>;
+
 LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEncoding> encoding,
-                          const LogQsoSink& on_qso);
+                          const LogQsoSink& on_qso, const LogReadProgress& on_block = {});
 
 // The problem in English, for the command line ("holds no QSO: ...").
 std::string DescribeLogProblem(LogProblem problem);

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,13 +48,17 @@ bool ReadLogQso(const qso_log::LogQso& qso, qso_log::LogEncoding encoding,
 class LogFileSource : public QsoSource {
  public:
   // Whether the texts of a QSO are kept (its date, band, portable flag and mark always are).
-  using KeepRule = std::function<bool(const LogQsoFacts&)>;
+  // It may cut the code texts from their front first (where nothing it searches for stands).
+  using KeepRule = std::function<bool(LogQsoFacts&)>;
   // Called every few thousand QSOs while the file is read: the bytes read and the file's
   // size; false stops the reading (open then fails with kStopped).
   using ReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t total)>;
 
   LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding, AwardCodeRules rules,
                 KeepRule keep, ReadProgress progress = {});
+  ~LogFileSource() override;
+  LogFileSource(const LogFileSource&) = delete;
+  LogFileSource& operator=(const LogFileSource&) = delete;
 
   // KorvaxOpen's results besides 0.
   static constexpr int32_t kUnusable = 1;  // see Result().problem
@@ -77,8 +83,17 @@ class LogFileSource : public QsoSource {
   bool IsGap(int32_t number) override;
 
  private:
-  struct Slot;
-  void Keep(const LogQsoFacts& facts);
+  // What every QSO keeps: 16 bytes.
+  struct Slot {
+    uint32_t text = 0xFFFFFFFF;  // the kept texts in arena_: call, time, QTH, frequency, mode, codes1, codes2
+    char date[8] = {};           // yy/mm/dd
+    int8_t band = -1;
+    bool gap = true;
+    bool portable = false;
+    char mark = ' ';
+  };
+  // Stores the texts; their place in arena_.
+  uint32_t Keep(const LogQsoFacts& facts);
 
   std::string path_;
   std::optional<qso_log::LogEncoding> encoding_;
@@ -86,8 +101,10 @@ class LogFileSource : public QsoSource {
   KeepRule keep_;
   ReadProgress progress_;
   qso_log::LogReadResult result_;
-  std::vector<Slot> slots_;  // by place - 1
-  std::string texts_;        // the kept QSOs' texts, NUL after each
+  std::deque<Slot> slots_;  // by place - 1; a deque, so that growing never copies it all
+  // The kept QSOs' texts, NUL after each, in blocks that are never moved.
+  std::vector<std::unique_ptr<char[]>> arena_;
+  size_t arena_used_ = 0;
   int32_t last_read_ = 0;
 };
 

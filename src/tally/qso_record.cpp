@@ -2,6 +2,7 @@
 
 #include <korvax50.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -68,4 +69,27 @@ int32_t QsoNumber(const char* record, int field_offset) {
   int32_t value;
   std::memcpy(&value, record + field_offset, sizeof value);
   return value;
+}
+
+int PutQsoText(char* record, int field_offset, int at, std::string_view text, size_t limit) {
+  if (!IsReference(field_offset) || at < 0 || at >= kQsoRecordSize) return at;
+  const size_t room = static_cast<size_t>(kQsoRecordSize - at - 1);
+  const size_t length = std::min({text.size(), limit, room});
+  if (length > 0) std::memcpy(record + at, text.data(), length);
+  record[static_cast<size_t>(at) + length] = '\0';
+#if KRX_TEXT_FIELDS_HOLD_ADDRESSES
+  const auto reference = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record + at));
+#else
+  const auto reference = static_cast<uint32_t>(at);
+#endif
+  std::memcpy(record + field_offset, &reference, sizeof reference);
+  return at + static_cast<int>(length) + 1;
+}
+
+void SetQsoNumber(char* record, int field_offset, int32_t value) {
+  if (field_offset != qso_field::kNewest && field_offset != qso_field::kLastRead &&
+      field_offset != qso_field::kOpen) {
+    return;
+  }
+  std::memcpy(record + field_offset, &value, sizeof value);
 }

@@ -33,6 +33,14 @@ std::string_view QsoText(const char* record, int field_offset);
 // A signed 32-bit field (kNewest, kLastRead, kOpen); 0 for any other offset.
 int32_t QsoNumber(const char* record, int field_offset);
 
+// For a source of our own that fills the buffer as the library does: writes `text` (cut
+// to `limit` bytes) and a NUL at byte `at` of `record` and points the reference field
+// `field_offset` at it, cut further to what fits in the buffer. Returns the byte after the
+// NUL.
+int PutQsoText(char* record, int field_offset, int at, std::string_view text, size_t limit);
+// Sets a signed 32-bit field (kNewest, kLastRead, kOpen).
+void SetQsoNumber(char* record, int field_offset, int32_t value);
+
 // A zero-filled record buffer.
 class QsoRecord {
  public:

@@ -80,6 +80,7 @@ class TallyRun {
   // False when the pass ends with this record.
   bool ExamineRecord(TargetIndex& index, int& old_city_qsos);
   void MatchRemarks(TargetIndex& index);
+  void MatchEveryCode(TargetIndex& index);
   void TallyZa(TargetIndex& index);
   bool TallyPerCity(TargetIndex& index);
   void AppendToLines(TargetIndex& index, const std::vector<size_t>& lines, bool stop_on_cancel);
@@ -111,6 +112,7 @@ class TallyRun {
   std::string keyword_;
   int kind_ = kKindNumbered;
   std::string key_;  // ",QTH," of the record being examined
+  std::vector<size_t> code_lines_;
 };
 
 TallyResult TallyRun::Run() {
@@ -213,6 +215,7 @@ bool TallyRun::TallyPass(std::string keyword) {
   // Records newest first, down to the start record. The start record itself counts:
   // with the default start of 1 the oldest QSO would otherwise never be tallied.
   for (int32_t number = newest; number >= start_record_; --number) {
+    if (source_.IsGap(number)) continue;
     if (source_.KRX_read(record_.data(), number, kReadMode) != 0) break;
     if (cancelled_()) return false;
     if (calls_.DateComp(start_date_, record_.Text(qso_field::kDate)) > 0) {
@@ -246,6 +249,10 @@ bool TallyRun::ExamineRecord(TargetIndex& index, int& old_city_qsos) {
 }
 
 void TallyRun::MatchRemarks(TargetIndex& index) {
+  if (options_.every_code) {
+    MatchEveryCode(index);
+    return;
+  }
   std::string_view text;
   size_t hit = std::string_view::npos;
   const auto search = [&](int field) {
@@ -278,6 +285,25 @@ void TallyRun::MatchRemarks(TargetIndex& index) {
   const size_t comma = cp932::Find(text, ",", hit);
   if (comma == std::string_view::npos) return;
   AppendToLines(index, index.CodeLines(text.substr(hit, comma - hit + 1)), false);
+}
+
+// Each code of the list that holds the keyword, from the keyword through its comma; a
+// target that several codes name gets one entry.
+void TallyRun::MatchEveryCode(TargetIndex& index) {
+  const std::string_view text = record_.Text(qso_field::kRemarks1);
+  code_lines_.clear();
+  for (size_t from = 0; from < text.size();) {
+    const size_t hit = cp932::Find(text, keyword_, from);
+    if (hit == std::string_view::npos) break;
+    const size_t comma = cp932::Find(text, ",", hit);
+    if (comma == std::string_view::npos) break;
+    const std::vector<size_t>& lines = index.CodeLines(text.substr(hit, comma - hit + 1));
+    code_lines_.insert(code_lines_.end(), lines.begin(), lines.end());
+    from = comma + 1;
+  }
+  std::sort(code_lines_.begin(), code_lines_.end());
+  code_lines_.erase(std::unique(code_lines_.begin(), code_lines_.end()), code_lines_.end());
+  AppendToLines(index, code_lines_, false);
 }
 
 // ",QTH," of the record, or an empty view when it is shorter than 6 characters.

@@ -60,6 +60,10 @@ struct TallyOptions {
   std::string log_path;
   std::optional<qso_log::LogEncoding> log_encoding;
   AwardCodeRules code_rules;
+  // The Remarks text lists codes, each followed by a comma (a log file's named fields):
+  // every code with the keyword counts, and the numbered kinds' ranges are not checked,
+  // since the field names the code itself.
+  bool every_code = false;
 };
 
 // The dialog's side of a running tally. Every method has a harmless default.

@@ -1,0 +1,376 @@
+#include "tally/log_file_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/platform.h"
+#include "tally/qso_record.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int32_t kLibraryLikeVersion = 0x7FFFFFFF;
+constexpr size_t kMaxCall = 20;
+constexpr size_t kMaxInline = 6;       // time and QTH code: 6 bytes and a NUL
+constexpr size_t kMaxShortText = 32;   // frequency, mode
+constexpr size_t kMaxCodeText = 1000;  // each of the two code texts
+constexpr int kFirstFreeByte = 1800;   // past the fields the tally reads
+constexpr uint32_t kNoText = 0xFFFFFFFF;
+constexpr size_t kArenaBlock = 1 << 20;
+
+// Bands in FreqPCheck's order: the lowest and highest kHz, and the ADIF band name.
+struct Band {
+  int64_t low_khz;
+  int64_t high_khz;
+  const char* adif_name;
+  const char* frequency;  // the text a QSO without FREQ gets
+};
+constexpr std::array<Band, 15> kBands = {{
+    {1800, 2000, "160M", "1.9"},       {3500, 4000, "80M", "3.5"},
+    {7000, 7300, "40M", "7"},          {10100, 10150, "30M", "10.1"},
+    {14000, 14350, "20M", "14"},       {18068, 18168, "17M", "18"},
+    {21000, 21450, "15M", "21"},       {24890, 24990, "12M", "24.9"},
+    {28000, 29700, "10M", "28"},       {50000, 54000, "6M", "50"},
+    {144000, 148000, "2M", "144"},     {420000, 450000, "70CM", "430"},
+    {1240000, 1300000, "23CM", "1200"}, {2300000, 2450000, "13CM", "2400"},
+    {5650000, 5925000, "6CM", "5600"},
+}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+                           text.front() == '\n')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                           text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
+bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Upper(x) == Upper(y);
+         });
+}
+
+bool HasHighByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string Sjis(std::string_view text, qso_log::LogEncoding encoding) {
+  if (encoding == qso_log::LogEncoding::kShiftJis || !HasHighByte(text)) return std::string(text);
+  return qso_log::ToShiftJis(text, encoding);
+}
+
+// kHz of a MHz text ("7", "7.025", "430.12"); -1 when it holds no number.
+int64_t Khz(std::string_view text) {
+  text = Trim(text);
+  int64_t mhz = 0;
+  size_t i = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    mhz = mhz * 10 + (text[i] - '0');
+    if (mhz > 1000000) return -1;
+  }
+  int64_t khz = mhz * 1000;
+  bool digits = i > 0;
+  if (i < text.size() && text[i] == '.') {
+    int64_t scale = 100;
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+      digits = true;
+      khz += (text[i] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return digits ? khz : -1;
+}
+
+int32_t BandOfKhz(int64_t khz) {
+  for (size_t i = 0; i < kBands.size(); ++i) {
+    if (khz >= kBands[i].low_khz && khz <= kBands[i].high_khz) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t BandOfName(std::string_view name) {
+  const std::string upper = UpperAscii(Trim(name));
+  for (size_t i = 0; i < kBands.size(); ++i) {
+    if (upper == kBands[i].adif_name) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool IsCalendarDate(std::string_view date) {
+  if (date.size() != 8 || !std::all_of(date.begin(), date.end(), IsDigit)) return false;
+  const int year = std::stoi(std::string(date.substr(0, 4)));
+  const int month = std::stoi(std::string(date.substr(4, 2)));
+  const int day = std::stoi(std::string(date.substr(6, 2)));
+  if (year < 1930 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day <= 28 || leap;
+}
+
+// A yy/mm/dd date as one number, 0 for anything else; two-digit years 51..99 are 1951..1999.
+int32_t DateKey(std::string_view date) {
+  if (date.size() < 8) return 0;
+  for (size_t i = 0; i < 8; ++i) {
+    if (i == 2 || i == 5 ? date[i] != '/' : !IsDigit(date[i])) return 0;
+  }
+  const int yy = (date[0] - '0') * 10 + (date[1] - '0');
+  const int mm = (date[3] - '0') * 10 + (date[4] - '0');
+  const int dd = (date[6] - '0') * 10 + (date[7] - '0');
+  if (yy == 0 && mm == 0 && dd == 0) return 0;
+  return ((yy <= 50 ? 2000 : 1900) + yy) * 10000 + mm * 100 + dd;
+}
+
+// The QTH code is the last part of the value after any ':' or ',' ("JA:1001" gives 1001).
+std::string_view QthCode(std::string_view value) {
+  value = Trim(value);
+  const size_t cut = value.find_last_of(":,");
+  if (cut != std::string_view::npos) value = Trim(value.substr(cut + 1));
+  return value;
+}
+
+// The codes of a named field, each followed by a comma: a list split at commas, a park's
+// "@location" left out.
+void AppendCodes(std::string_view name, std::string_view value, std::string& codes) {
+  while (!value.empty()) {
+    const size_t comma = value.find(',');
+    std::string_view code = Trim(value.substr(0, comma));
+    if (name == "POTA_REF") code = Trim(code.substr(0, code.find('@')));
+    if (!code.empty()) {
+      std::string item(code);
+      item += ',';
+      if (codes.find(item) != 0 && codes.find("," + item) == std::string::npos) codes += item;
+    }
+    if (comma == std::string_view::npos) break;
+    value.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+bool ReadLogQso(const qso_log::LogQso& qso, qso_log::LogEncoding encoding, const AwardCodeRules& rules,
+                LogQsoFacts& facts, std::string& why) {
+  facts = LogQsoFacts{};
+  facts.place = qso.number;
+  facts.call = UpperAscii(Trim(qso.Get("CALL")));
+  if (facts.call.empty()) {
+    why = "no CALL";
+    return false;
+  }
+  if (HasHighByte(facts.call)) facts.call = Sjis(facts.call, encoding);
+  if (facts.call.size() > kMaxCall) facts.call.resize(kMaxCall);
+  const std::string_view date = Trim(qso.Get("QSO_DATE"));
+  if (!IsCalendarDate(date)) {
+    why = "no valid QSO_DATE";
+    return false;
+  }
+  facts.date = std::string(date.substr(2, 2)) + "/" + std::string(date.substr(4, 2)) + "/" +
+               std::string(date.substr(6, 2));
+  const std::string_view time = Trim(qso.Get("TIME_ON"));
+  if ((time.size() == 4 || time.size() == 6) && std::all_of(time.begin(), time.end(), IsDigit)) {
+    facts.time = std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2));
+  }
+
+  const std::string_view frequency = Trim(qso.Get("FREQ"));
+  if (!frequency.empty()) {
+    facts.frequency = std::string(frequency.substr(0, kMaxShortText));
+    facts.band = BandOfKhz(Khz(frequency));
+  } else {
+    facts.band = BandOfName(qso.Get("BAND"));
+    if (facts.band >= 0) facts.frequency = kBands[static_cast<size_t>(facts.band)].frequency;
+  }
+  const std::string mode = UpperAscii(Trim(qso.Get("MODE")));
+  const std::string submode = UpperAscii(Trim(qso.Get("SUBMODE")));
+  facts.mode = Sjis(mode == "MFSK" && !submode.empty() ? submode : mode, encoding);
+  facts.mark = ConfirmationMark(qso.Get("QSL_RCVD"), qso.Get("LOTW_QSL_RCVD"), qso.Get("EQSL_QSL_RCVD"),
+                                rules.confirm);
+  // A station that signs with a '/' (JA1ABC/1, JA1ABC/P, JD1/JA1ABC) is away from home.
+  facts.portable = facts.call.find('/') != std::string::npos;
+
+  const std::vector<std::string> names = rules.FieldNames();
+  facts.qth = Sjis(QthCode(qso.Get(names.empty() ? "CNTY" : names.front())), encoding);
+  if (names.empty()) {
+    facts.codes1 = Sjis(Trim(qso.Get("COMMENT")), encoding);
+    facts.codes2 = Sjis(Trim(qso.Get("NOTES")), encoding);
+    return true;
+  }
+  for (const std::string& name : names) {
+    if (name == "SIG_INFO" && !rules.sig.empty() && !SameAsciiIgnoringCase(Trim(qso.Get("SIG")), Trim(rules.sig))) {
+      continue;
+    }
+    AppendCodes(name, Sjis(qso.Get(name), encoding), facts.codes1);
+  }
+  return true;
+}
+
+LogFileSource::LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding,
+                             AwardCodeRules rules, KeepRule keep, ReadProgress progress)
+    : path_(std::move(path)), encoding_(encoding), rules_(std::move(rules)), keep_(std::move(keep)),
+      progress_(std::move(progress)) {}
+
+LogFileSource::~LogFileSource() = default;
+
+int32_t LogFileSource::GetKrdllVersion() { return kLibraryLikeVersion; }
+int32_t LogFileSource::SetDbsShare(int32_t) { return 0; }
+
+int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
+  slots_.clear();
+  arena_.clear();
+  arena_used_ = kArenaBlock;
+  last_read_ = 0;
+  LogQsoFacts facts;
+  std::string why;
+  auto on_qso = [&](const qso_log::LogQso& qso, qso_log::LogEncoding encoding) {
+    if (qso.number <= 0 || qso.number > INT32_MAX) return;
+    if (slots_.size() < static_cast<size_t>(qso.number)) slots_.resize(static_cast<size_t>(qso.number));
+    if (!ReadLogQso(qso, encoding, rules_, facts, why)) {
+      result_.skipped.push_back({qso.number, qso.line, why});
+      return;
+    }
+    Slot& slot = slots_[static_cast<size_t>(qso.number - 1)];
+    slot.gap = false;
+    std::memcpy(slot.date, facts.date.data(), sizeof slot.date);
+    slot.band = static_cast<int8_t>(facts.band);
+    slot.portable = facts.portable;
+    slot.mark = facts.mark;
+    if (!keep_ || keep_(facts)) slot.text = Keep(facts);
+  };
+  qso_log::LogReadProgress on_block;
+  if (progress_) on_block = [&](std::uintmax_t done, std::uintmax_t total) { return progress_(done, total); };
+  result_ = {};
+  qso_log::LogReadResult read = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
+  // The QSOs without a call sign or date were noted while reading; the reader's own go first.
+  std::vector<qso_log::SkippedRecord> unusable = std::move(result_.skipped);
+  result_ = std::move(read);
+  result_.skipped.insert(result_.skipped.end(), unusable.begin(), unusable.end());
+  std::sort(result_.skipped.begin(), result_.skipped.end(),
+            [](const auto& a, const auto& b) { return a.number < b.number; });
+  if (result_.problem == qso_log::LogProblem::kStopped) return kStopped;
+  const bool any = std::any_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.gap; });
+  if (result_.problem == qso_log::LogProblem::kNone && !any) result_.problem = qso_log::LogProblem::kNoQsos;
+  if (result_.problem != qso_log::LogProblem::kNone) return kUnusable;
+  SetQsoNumber(record, qso_field::kNewest, static_cast<int32_t>(slots_.size()));
+  SetQsoNumber(record, qso_field::kOpen, 1);
+  return 0;
+}
+
+uint32_t LogFileSource::Keep(const LogQsoFacts& facts) {
+  const std::string_view texts[] = {facts.call, facts.time, facts.qth, facts.frequency, facts.mode,
+                                    std::string_view(facts.codes1).substr(0, kMaxCodeText),
+                                    std::string_view(facts.codes2).substr(0, kMaxCodeText)};
+  size_t size = 0;
+  for (std::string_view text : texts) size += text.size() + 1;
+  if (arena_used_ + size > kArenaBlock) {
+    arena_.push_back(std::make_unique<char[]>(kArenaBlock));
+    arena_used_ = 0;
+  }
+  const auto at = static_cast<uint32_t>((arena_.size() - 1) * kArenaBlock + arena_used_);
+  char* out = arena_.back().get() + arena_used_;
+  for (std::string_view text : texts) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '\0';
+  }
+  arena_used_ += size;
+  return at;
+}
+
+char LogFileSource::MarkAt(int32_t place) const {
+  if (place < 1 || static_cast<size_t>(place) > slots_.size()) return ' ';
+  const Slot& slot = slots_[static_cast<size_t>(place - 1)];
+  return slot.gap ? ' ' : slot.mark;
+}
+
+bool LogFileSource::IsGap(int32_t number) {
+  return number < 1 || static_cast<size_t>(number) > slots_.size() || slots_[static_cast<size_t>(number - 1)].gap;
+}
+
+int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
+  if (IsGap(number)) return 1;
+  const Slot& slot = slots_[static_cast<size_t>(number - 1)];
+  std::memset(record, 0, qso_field::kQslMark + 1);
+  std::memcpy(record + qso_field::kDate, slot.date, sizeof slot.date);
+  record[qso_field::kQslMark] = slot.mark;
+  std::string_view texts[7] = {};
+  if (slot.text != kNoText) {
+    const char* at = arena_[slot.text / kArenaBlock].get() + slot.text % kArenaBlock;
+    for (std::string_view& text : texts) {
+      text = at;
+      at += text.size() + 1;
+    }
+  } else if (slot.band >= 0) {
+    texts[3] = kBands[static_cast<size_t>(slot.band)].frequency;
+  }
+  const auto put_inline = [record](int field, std::string_view text, size_t limit) {
+    if (!text.empty()) std::memcpy(record + field, text.data(), std::min(text.size(), limit));
+  };
+  put_inline(qso_field::kCall, texts[0], kMaxCall);
+  put_inline(qso_field::kTime, texts[1], kMaxInline);
+  put_inline(qso_field::kQthCode, texts[2], kMaxInline);
+  int free_byte = kFirstFreeByte;
+  free_byte = PutQsoText(record, qso_field::kFrequency, free_byte, texts[3], kMaxShortText);
+  free_byte = PutQsoText(record, qso_field::kMode, free_byte, texts[4], kMaxShortText);
+  free_byte = PutQsoText(record, qso_field::kRemarks1, free_byte, texts[5], kMaxCodeText);
+  PutQsoText(record, qso_field::kRemarks2, free_byte, texts[6], kMaxCodeText);
+  SetQsoNumber(record, qso_field::kLastRead, number);
+  last_read_ = number;
+  return 0;
+}
+
+int32_t LogFileSource::KorvaxClose(char* record, int32_t) {
+  SetQsoNumber(record, qso_field::kOpen, 0);
+  return 0;
+}
+
+int32_t LogFileSource::DateComp(const char* a, const char* b) {
+  const int32_t key_a = DateKey(a ? std::string_view(a) : std::string_view());
+  const int32_t key_b = DateKey(b ? std::string_view(b) : std::string_view());
+  return key_a > key_b ? 1 : key_a < key_b ? -1 : 0;
+}
+
+int32_t LogFileSource::FreqPCheck(const char* frequency) {
+  return frequency ? BandOfKhz(Khz(frequency)) : -1;
+}
+
+int32_t LogFileSource::isPortable(const char*) {
+  return !IsGap(last_read_) && slots_[static_cast<size_t>(last_read_ - 1)].portable ? 0 : -1;
+}
+
+int32_t LogFileSource::ChosonCheck(const char* qth_code) {
+  if (!qth_code) return 0;
+  std::string_view code = Trim(qth_code);
+  if (!std::all_of(code.begin(), code.end(), IsDigit)) return 0;
+  // A ward's code is its city's four digits and two more.
+  return code.size() == 6 ? 6 : static_cast<int32_t>(code.size());
+}
+
+int32_t LogFileSource::StrToLong(const char* text) {
+  if (!text) return 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  const bool negative = *text == '-';
+  if (negative) ++text;
+  int64_t value = 0;
+  for (; IsDigit(*text); ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > int64_t{INT32_MAX} + 1) break;
+  }
+  if (negative) value = -value;
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace tally

@@ -1,0 +1,213 @@
+// The tally with a log file as its QSO source: the engine's rules as they are, the file
+// read once through a LogFileSource that keeps only the texts the tally can match, and
+// the report told what the file held and which QSL sources confirmed the targets.
+#include <algorithm>
+#include <string>
+
+#include "base/cp932.h"
+#include "tally/log_file_source.h"
+#include "tally/log_tally_texts.h"
+#include "tally/tally_engine.h"
+#include "tally/tally_rules.h"
+#include "targets/comma_text.h"
+#include "targets/worked_field.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr size_t kSkippedNamed = 5;  // skipped records named in the report; the rest counted
+
+// Passes the dialog's callbacks on; a log file that cannot be read is no reason to offer
+// the database file dialog.
+class LogCallbacks : public TallyCallbacks {
+ public:
+  explicit LogCallbacks(TallyCallbacks& outer) : outer_(outer) {}
+  void ProcessMessages() override { outer_.ProcessMessages(); }
+  bool CancelRequested() override { return outer_.CancelRequested(); }
+  void SetProgressMax(int maximum) override { outer_.SetProgressMax(maximum); }
+  void SetProgressPosition(int position) override { outer_.SetProgressPosition(position); }
+  void ShowProgress(bool visible) override { outer_.ShowProgress(visible); }
+  void StartRecordReset() override { outer_.StartRecordReset(); }
+  // The open and close notices tell the logging program about its database: not sent.
+
+ private:
+  TallyCallbacks& outer_;
+};
+
+const char* ProblemText(qso_log::LogProblem problem) {
+  switch (problem) {
+    case qso_log::LogProblem::kCannotOpen:
+      return log_texts::kCannotOpen;
+    case qso_log::LogProblem::kEmpty:
+      return log_texts::kEmpty;
+    case qso_log::LogProblem::kBinary:
+      return log_texts::kBinary;
+    case qso_log::LogProblem::kNotAdif:
+      return log_texts::kNotAdif;
+    case qso_log::LogProblem::kNoQsos:
+      return log_texts::kNoQsos;
+    case qso_log::LogProblem::kNone:
+    case qso_log::LogProblem::kReadFailed:
+    case qso_log::LogProblem::kStopped:
+      break;
+  }
+  return log_texts::kReadFailed;
+}
+
+// Cuts both code texts to begin at the first of `keywords`; false when neither holds one.
+bool CutToKeywords(LogQsoFacts& facts, const std::vector<std::string>& keywords) {
+  bool any = false;
+  for (std::string* text : {&facts.codes1, &facts.codes2}) {
+    size_t first = std::string::npos;
+    for (const std::string& keyword : keywords) first = std::min(first, cp932::Find(*text, keyword));
+    if (first == std::string::npos) {
+      text->clear();
+    } else {
+      text->erase(0, first);
+      any = true;
+    }
+  }
+  return any;
+}
+
+// Which QSOs the tally can match, and the part of their texts it can match in. ZA and
+// one-per-city lists match by the QTH code: every QSO is kept, without its code texts.
+// Other lists match their pass keywords (as the passes cut them) in the code texts: a
+// QSO is kept from the first hit on, and only when there is one (a mixed list also keeps
+// every QSO with a QTH code for its ZA pass).
+LogFileSource::KeepRule KeepRuleFor(const std::vector<std::string>& lines, const TallyOptions& options) {
+  KeywordSlots slots = options.AwdKeywords;
+  slots[kKeywordSlots - 1] = kFixedLastSlot;
+  const ListKind list = ClassifyList(lines, slots);
+  if (list.ZaList || list.PerCityList) {
+    return [](LogQsoFacts& facts) {
+      facts.codes1.clear();
+      facts.codes2.clear();
+      return true;
+    };
+  }
+  std::vector<std::string> keywords;
+  if (list.MixedList) {
+    keywords = {kStationPrefix, kHotSpringPrefix};
+    for (const std::string& slot : slots) {
+      if (slot.find_first_not_of(' ') != std::string::npos) keywords.push_back(slot);
+    }
+  } else {
+    keywords.push_back(options.AwardKeyword.substr(0, kKeywordBytes));
+  }
+  for (std::string& keyword : keywords) ClassifyKeyword(keyword, options.AwdKeywords);
+  const bool by_qth_too = list.MixedList;
+  return [keywords, by_qth_too](LogQsoFacts& facts) {
+    const bool hit = CutToKeywords(facts, keywords);
+    return hit || (by_qth_too && !facts.qth.empty());
+  };
+}
+
+ConfirmedBy CountConfirmedBy(const std::vector<std::string>& lines, std::string_view confirmed_open,
+                             const LogFileSource& source) {
+  ConfirmedBy by;
+  if (confirmed_open.empty()) return by;
+  std::vector<std::string> fields;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    targets::SplitCommaText(lines[i], fields, targets::kWorkedField + 1);
+    if (fields.size() <= targets::kWorkedField) continue;
+    const std::string_view field = fields[targets::kWorkedField];
+    bool paper = false, lotw = false, eqsl = false;
+    for (size_t at = cp932::Find(field, confirmed_open); at != std::string_view::npos;
+         at = cp932::Find(field, confirmed_open, at + 1)) {
+      int64_t place = 0;
+      for (size_t d = at + confirmed_open.size(); d < field.size() && field[d] >= '0' && field[d] <= '9'; ++d) {
+        place = std::min<int64_t>(place * 10 + (field[d] - '0'), INT32_MAX);
+      }
+      const char mark = source.MarkAt(static_cast<int32_t>(place));
+      paper = paper || mark == 'Y' || mark == 'V';
+      lotw = lotw || mark == kLotwMark;
+      eqsl = eqsl || mark == kEqslMark;
+    }
+    if (paper) {
+      ++by.paper;
+    } else if (lotw) {
+      ++by.lotw;
+    } else if (eqsl) {
+      ++by.eqsl;
+    }
+  }
+  return by;
+}
+
+LogSummary SummaryOf(const qso_log::LogReadResult& read) {
+  LogSummary summary;
+  summary.qsos = read.qsos;
+  summary.encoding_name = qso_log::EncodingName(read.encoding);
+  summary.adx = read.format == qso_log::LogFormat::kAdx;
+  for (const qso_log::SkippedRecord& skipped : read.skipped) summary.skipped.push_back({skipped.line, skipped.reason});
+  return summary;
+}
+
+std::string SkippedText(const LogSummary& summary) {
+  std::string text = "\r\r";
+  text += log_texts::kSkipped + std::to_string(summary.skipped.size()) + log_texts::kCount;
+  for (size_t i = 0; i < summary.skipped.size() && i < kSkippedNamed; ++i) {
+    text += "\r  " + std::to_string(summary.skipped[i].line) + log_texts::kLine + summary.skipped[i].reason;
+  }
+  if (summary.skipped.size() > kSkippedNamed) {
+    text += "\r  ";
+    text += log_texts::kMore + std::to_string(summary.skipped.size() - kSkippedNamed) + log_texts::kCount;
+  }
+  return text;
+}
+
+}  // namespace
+
+TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& options, TallyCallbacks& callbacks) {
+  TallyOptions log_options = options;
+  log_options.every_code = !options.code_rules.FieldNames().empty();
+  // COMMENT stands where Remarks1 stands, NOTES where Remarks2; named fields' codes in the first.
+  log_options.remarks = log_options.every_code ? RemarksChoice::kRemarks1Only : RemarksChoice::kRemarks1First;
+
+  bool stopped = false;
+  int position = -1;
+  auto progress = [&](std::uintmax_t done, std::uintmax_t total) {
+    if (position < 0) {
+      callbacks.SetProgressMax(kProgressSteps);
+      callbacks.ShowProgress(true);
+    }
+    const int now = total == 0 ? kProgressSteps : static_cast<int>(std::min<std::uintmax_t>(done, total) * kProgressSteps / total);
+    if (now != position) callbacks.SetProgressPosition(position = now);
+    callbacks.ProcessMessages();
+    stopped = stopped || callbacks.CancelRequested();
+    return !stopped;
+  };
+  LogFileSource source(options.log_path, options.log_encoding, options.code_rules, KeepRuleFor(lines, options),
+                       progress);
+  LogCallbacks log_callbacks(callbacks);
+  TallyResult result = RunTally(lines, source, log_options, log_callbacks);
+  if (position >= 0 && result.end == TallyEnd::kNoDatabase) callbacks.ShowProgress(false);
+  result.log = SummaryOf(source.Result());
+  if (result.end == TallyEnd::kNoDatabase) {
+    result.open_error = 0;
+    if (stopped) {
+      result.end = TallyEnd::kAborted;
+      return result;
+    }
+    result.end = TallyEnd::kLogUnusable;
+    result.report = log_texts::kCannotTallyBefore + options.log_path + log_texts::kCannotTallyAfter + "\r\r" +
+                    ProblemText(source.Result().problem);
+    return result;
+  }
+  if (!result.counted) return result;
+  const BracketPair confirmed = ParseBrackets(options.CfmChars);
+  result.confirmed_by = CountConfirmedBy(lines, confirmed.open, source);
+  const ConfirmedBy& by = result.confirmed_by;
+  if (result.confirmed > 0) {
+    result.report += "\r\r";
+    result.report += log_texts::kConfirmedBy + std::to_string(by.paper) + " / LoTW " + std::to_string(by.lotw) +
+                     " / eQSL " + std::to_string(by.eqsl);
+  }
+  if (!result.log->skipped.empty()) result.report += SkippedText(*result.log);
+  return result;
+}
+
+}  // namespace tally
