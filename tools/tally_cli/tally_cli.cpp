@@ -199,6 +199,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
              "but name none (LogSource/File); give the log file after the list");
     return kExitDatabase;
   }
+  if (from_log && command->remarks) {
+    say(err, "sorvano-tally: --remarks is for the database; a log file's codes are looked for in COMMENT, "
+             "then NOTES, or in the fields of --code-field");
+  }
   tally::KorvaxLibrary library;
   QuietCallbacks callbacks;
   tally::TallyResult result;

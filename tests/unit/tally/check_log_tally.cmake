@@ -6,7 +6,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${FIXTURES}/list.scsv" "${FIXTURES}/log_sjis_chars.adi" DESTINATION "${WORK}")
 execute_process(
-  COMMAND ${EMULATOR} "${PROGRAM}" --remarks 12 --excel --write list.scsv log_sjis_chars.adi
+  COMMAND ${EMULATOR} "${PROGRAM}" --excel --write list.scsv log_sjis_chars.adi
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0)

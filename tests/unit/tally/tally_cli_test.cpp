@@ -233,7 +233,7 @@ TEST_F(LogTallyCliTest, EveryWriterStyleFindsTheCodeAtTheQsosPlace) {
            kUtf8Comment + "</COMMENT></RECORD>\n</RECORDS></ADX>\n"},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(Run({"--remarks", "12", "--write", list, WriteLog(c.name, c.bytes)}), tally_cli::kExitDone)
+    ASSERT_EQ(Run({"--write", list, WriteLog(c.name, c.bytes)}), tally_cli::kExitDone)
         << c.name << "\n" << err.str();
     EXPECT_EQ(Line(4), "#01-004,n4,01,x,JA1CCC<2>") << c.name << "\n" << err.str();
     EXPECT_EQ(Line(3), "#01-003,n3,01,x,") << c.name;
@@ -248,10 +248,10 @@ TEST_F(LogTallyCliTest, TheEncodingNamedOverridesTheDetection) {
   targets::WriteListFile(list, lines);
   const std::string log =
       WriteLog("kana.adi", kFirstQso + "<CALL:6>JA1CCC<QSO_DATE:8>20240502<COMMENT:8>\xb1" "01-004,<EOR>");
-  ASSERT_EQ(Run({"--remarks", "12", "--write", list, log}), tally_cli::kExitDone);
+  ASSERT_EQ(Run({"--write", list, log}), tally_cli::kExitDone);
   EXPECT_EQ(Line(4), "\xb1" "01-004,n,01,x");  // nothing worked: the list was not written
   for (const char* name : {"sjis", "Shift-JIS", "cp932"}) {
-    ASSERT_EQ(Run({"--encoding", name, "--remarks", "12", "--write", list, log}), tally_cli::kExitDone);
+    ASSERT_EQ(Run({"--encoding", name, "--write", list, log}), tally_cli::kExitDone);
     EXPECT_EQ(Line(4), "\xb1" "01-004,n,01,x,JA1CCC<2>") << name;
   }
 }
@@ -262,7 +262,7 @@ TEST_F(LogTallyCliTest, DamagedRecordsAreSkippedAndListed) {
   const std::string log = WriteLog("damaged.adi",
                                    "<EOH>\n" + kFirstQso + "\n<CALL:-5>JA3CC<EOR>\n<CALL:6>JA1CCC<QSO_DATE:8>20240502"
                                    "<COMMENT:8>#01-004,<EOR>\n<CALL:6>JA1DDD<QSO_DATE:8>20240503<COMMENT:99>#01-005,");
-  ASSERT_EQ(Run({"--remarks", "12", "--write", list, log}), tally_cli::kExitDone) << err.str();
+  ASSERT_EQ(Run({"--write", list, log}), tally_cli::kExitDone) << err.str();
   EXPECT_EQ(Line(4), "#01-004,n4,01,x,JA1CCC<3>");
   EXPECT_EQ(Line(5), "#01-005,n5,01,x,");
   EXPECT_NE(err.str().find(log + ": line 3: record skipped: "), std::string::npos) << err.str();
@@ -324,7 +324,7 @@ TEST_F(LogTallyCliTest, NothingIsWrittenInTheTemporaryFolder) {
   const ScopedVariable tmpdir("TMPDIR", temp), tmp("TMP", temp), temp_variable("TEMP", temp);
   const std::string log =
       WriteLog("log.adi", kFirstQso + "<CALL:6>JA1CCC<QSO_DATE:8>20240502<COMMENT:8>#01-004,<EOR>");
-  ASSERT_EQ(Run({"--remarks", "12", "--write", list, log}), tally_cli::kExitDone) << err.str();
+  ASSERT_EQ(Run({"--write", list, log}), tally_cli::kExitDone) << err.str();
   EXPECT_EQ(Line(4), "#01-004,n4,01,x,JA1CCC<2>");
   EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
@@ -337,18 +337,19 @@ TEST_F(LogTallyCliTest, CodeRulesComeFromTheSettingsAndTheCommandLine) {
   const std::string log = WriteLog(
       "pota.adi", "<CALL:6>JA1AAA<QSO_DATE:8>20240501<POTA_REF:15>#01-002,#01-003<LOTW_QSL_RCVD:1>Y<EOR>"
                   "<CALL:6>JA1BBB<QSO_DATE:8>20240502<SIG:4>POTA<SIG_INFO:7>#01-005<QSL_RCVD:1>Y<EOR>");
-  ASSERT_EQ(Run({"--settings", settings, "--remarks", "12", "--write", list, log}), tally_cli::kExitDone) << err.str();
+  ASSERT_EQ(Run({"--settings", settings, "--write", list, log}), tally_cli::kExitDone) << err.str();
   EXPECT_EQ(Line(2), "#01-002,n2,01,x,JA1AAA<1>");  // LoTW does not count for this award
   EXPECT_EQ(Line(3), "#01-003,n3,01,x,JA1AAA<1>");
   EXPECT_EQ(Line(5), "#01-005,n5,01,x,");
-  ASSERT_EQ(Run({"--settings", settings, "--remarks", "12", "--confirm", "lotw", "--write", list, log}), tally_cli::kExitDone);
+  ASSERT_EQ(Run({"--settings", settings, "--confirm", "lotw", "--write", list, log}), tally_cli::kExitDone);
   EXPECT_EQ(Line(2), "#01-002,n2,01,x,JA1AAA(1)");
   // A SIG alone reads SIG_INFO.
-  ASSERT_EQ(Run({"--sig", "POTA", "--remarks", "12", "--write", list, log}), tally_cli::kExitDone);
+  ASSERT_EQ(Run({"--sig", "POTA", "--write", list, log}), tally_cli::kExitDone);
   EXPECT_EQ(Line(5), "#01-005,n5,01,x,JA1BBB(2)");
   EXPECT_EQ(Line(2), "#01-002,n2,01,x,");
-  ASSERT_EQ(Run({"--code-field", "SIG_INFO", "--sig", "WWFF", "--remarks", "12", "--write", list, log}), tally_cli::kExitDone);
-  EXPECT_EQ(Line(5), "#01-005,n5,01,x,");
+  // Another SIG: nothing is worked, so the list is left as it was.
+  ASSERT_EQ(Run({"--code-field", "SIG_INFO", "--sig", "WWFF", "--write", list, log}), tally_cli::kExitDone);
+  EXPECT_NE(err.str().find("left as it was"), std::string::npos) << err.str();
 
   const std::vector<std::vector<std::string>> bad = {
       {"--confirm", "eqsl", list, log}, {"--encoding", "ebcdic", list, log}, {"--encoding"}};
@@ -361,8 +362,10 @@ TEST_F(LogTallyCliTest, TheSettingsLogFileIsTheDefaultSource) {
       WriteLog("log.adi", kFirstQso + "<CALL:6>JA1CCC<QSO_DATE:8>20240502<COMMENT:8>#01-004,<EOR>");
   const std::string settings = folder.Name("sorvano.ini");
   ASSERT_TRUE(WriteFileAtomic(settings, "[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n").ok());
-  ASSERT_EQ(Run({"--settings", settings, "--remarks", "12", "--write", list}), tally_cli::kExitDone) << err.str();
+  // The codes of a log are looked for in COMMENT, then NOTES, whatever --remarks says.
+  ASSERT_EQ(Run({"--settings", settings, "--remarks", "2", "--write", list}), tally_cli::kExitDone) << err.str();
   EXPECT_EQ(Line(4), "#01-004,n4,01,x,JA1CCC<2>");
+  EXPECT_NE(err.str().find("--remarks is for the database"), std::string::npos) << err.str();
   // A log-file source without a file is named as such.
   ASSERT_TRUE(WriteFileAtomic(settings, "[LogSource]\r\nKind=1\r\n").ok());
   EXPECT_EQ(Run({"--settings", settings, list}), tally_cli::kExitDatabase);
@@ -383,7 +386,7 @@ TEST_F(LogTallyCliTest, TheWorkbookTakesEachFirstQsoFromTheLogWithItsQslSource) 
       "<CALL:6>JA1DDD<QSO_DATE:8>20240504<TIME_ON:4>0000<FREQ:6>21.074<MODE:3>FT8<COMMENT:8>#01-002,"
       "<QSL_RCVD:1>N<EQSL_QSL_RCVD:1>Y<EOR>\n");
   const std::string workbook = folder.Name("list.xlsx");
-  ASSERT_EQ(Run({"--remarks", "12", "--xlsx", workbook, list, log}), tally_cli::kExitDone) << err.str();
+  ASSERT_EQ(Run({"--xlsx", workbook, list, log}), tally_cli::kExitDone) << err.str();
   const std::string tsv = folder.Name("expected.tsv");
   std::ofstream(tsv, std::ios::binary)
       << "tNo\ttCode\ttName\ttPref\ttCity\ttCall\ttDate\ttTime\ttFreq\ttMode\ttQSL\ttWkd\n"
@@ -401,7 +404,7 @@ TEST_F(LogTallyCliTest, TheWorkbookTakesEachFirstQsoFromTheLogWithItsQslSource) 
   EXPECT_EQ(std::system(check.c_str()), 0);
 
   // A QSL that the award does not count leaves the entry worked and its QSL cell empty.
-  ASSERT_EQ(Run({"--remarks", "12", "--confirm", "paper", "--xlsx", workbook, list, log}), tally_cli::kExitDone);
+  ASSERT_EQ(Run({"--confirm", "paper", "--xlsx", workbook, list, log}), tally_cli::kExitDone);
   std::ofstream(tsv, std::ios::binary)
       << "tNo\ttCode\ttName\ttPref\ttCity\ttCall\ttDate\ttTime\ttFreq\ttMode\ttQSL\ttWkd\n"
          "n1\tt#01-001\ttn1\tt01\ttx\n"
