@@ -76,9 +76,13 @@ int32_t KRXAPI KorvaxClose(char* record, int32_t /*mode*/) {
   return closed ? kKrxOk : kKrxNotOpen;
 }
 
+// A library without this function is built for testing that the program refuses one
+// that lacks any of the ten.
+#if !defined(KORVAX50_WITHOUT_ISPORTABLE)
 int32_t KRXAPI isPortable(const char* record) {
   if (!record) return -1;
   return record[kBufPortable] == 1 ? 1 : -1;
 }
+#endif
 
 }  // extern "C"

@@ -62,11 +62,29 @@ bool CheckInstanceAndLibrary(StartupEnvironment& environment) {
     environment.WakeRunningInstance(SecondStartListFile(environment.Arguments()));
     return true;
   }
-  if (environment.LibraryVersion() < kMinimumLibraryVersion) {
+  const LibraryAtStart library = environment.FindLibrary();
+  switch (library.state) {
+    case tally::KorvaxState::kAbsent:
+      return false;
+    case tally::KorvaxState::kUnusable:
+      ui::Application().ShowMessage(library.reason + "\r\n" + kTextUseNewerLibrary, kAppTitle,
+                                    ui::kMbOk | ui::kMbIconError);
+      return true;
+    case tally::KorvaxState::kBound:
+      break;
+  }
+  if (library.version < kMinimumLibraryVersion) {
     ui::Application().ShowMessage(kTextUseNewerLibrary, kAppTitle, ui::kMbOk | ui::kMbIconError);
     return true;
   }
   return false;
+}
+
+LibraryAtStart FindLibraryThroughBinding() {
+  const tally::KorvaxBinding& binding = tally::BindKorvax();
+  LibraryAtStart library{binding.state, 0, binding.reason};
+  if (binding.state == tally::KorvaxState::kBound) library.version = binding.functions.GetKrdllVersion();
+  return library;
 }
 
 int RunProgram(StartupEnvironment& environment, services::Services outside) {

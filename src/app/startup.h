@@ -10,10 +10,21 @@
 #include <vector>
 
 #include "services/services.h"
+#include "tally/korvax_binding.h"
 
 namespace app {
 
 inline constexpr int32_t kMinimumLibraryVersion = 337920;
+
+// What the start finds of the logging library.
+struct LibraryAtStart {
+  tally::KorvaxState state = tally::KorvaxState::kAbsent;
+  int32_t version = 0;  // GetKrdllVersion, when bound
+  std::string reason;   // why it cannot be used, when unusable (Shift-JIS)
+};
+
+// Binds the logging library (tally::BindKorvax) and asks a bound one for its version.
+LibraryAtStart FindLibraryThroughBinding();
 
 // What the start sequence needs from the outside world.
 class StartupEnvironment {
@@ -26,8 +37,8 @@ class StartupEnvironment {
   // Takes the named single-instance lock for the rest of the process; false when
   // another process holds it.
   virtual bool AcquireInstanceLock(const std::string& name) = 0;
-  // GetKrdllVersion of the logging library.
-  virtual int32_t LibraryVersion() = 0;
+  // The logging library, bound now if it is there.
+  virtual LibraryAtStart FindLibrary() = 0;
   // Brings the main window of the instance that holds the lock to the front and hands
   // it `list_file` (a full path, or empty for none) to open; does nothing when that
   // window cannot be found.
@@ -43,7 +54,8 @@ bool RegisterWithLogger(const std::string& program_path, const std::vector<std::
 
 // Returns true when the program must stop: another instance of the same program file
 // runs (which is then woken and handed the list file named on the command line), or the
-// logging library is too old (after telling the operator).
+// logging library is there but too old or unusable (after telling the operator). Without
+// the library the program goes on: only the QSO database cannot be used.
 bool CheckInstanceAndLibrary(StartupEnvironment& environment);
 
 // The whole start sequence, with the outside services the main window hands to its

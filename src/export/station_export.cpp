@@ -19,6 +19,7 @@
 #include "export/workbook_file.h"
 #include "export/write_rows_to_sheet.h"
 #include "tally/dialog/sorva_b.h"
+#include "tally/korvax_binding.h"
 #include "tally/qso_record.h"
 #include "tally/award_code_rules.h"
 #include "tally/award_state.h"
@@ -51,6 +52,9 @@ constexpr const char* kTextNotStartedSavedInstead =
     "A\x83u\x83" "b\x83N\x82\xf0\x83t\x83@\x83" "C\x83\x8b\x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";
 constexpr const char* kTextFileName = "\x83t\x83@\x83" "C\x83\x8b\x96\xbc: ";
 constexpr const char* kTextFolder = "\x83t\x83H\x83\x8b\x83_: ";
+// QSO の列なしで書き出します。: follows the reason why the QSO database cannot be read.
+constexpr const char* kTextWithoutQsoColumns =
+    "QSO \x82\xcc\x97\xf1\x82\xc8\x82\xb5\x82\xc5\x8f\x91\x82\xab\x8fo\x82\xb5\x82\xdc\x82\xb7\x81" "B";
 // " の ": the list, then its line number and why the export cannot write that line.
 constexpr const char* kTextOfList = " \x82\xcc ";
 
@@ -122,8 +126,20 @@ void SaveWorkbookBeside(TStation& station, const std::vector<std::string>& rows,
 }  // namespace
 
 void TStation::E2Click(ui::Widget* sender) {
+  bool with_qso = sender != nullptr && sender->Tag > 0;
+  const tally::QsoSourceChoice& source = TallySettings.source;
+  const bool from_log = source.kind == tally::QsoSourceKind::kLogFile;
+  if (with_qso && !from_log) {
+    // Without the logging program's library the rows go out without their QSOs, and the
+    // operator is told why before anything is written. A log file needs no library.
+    const tally::KorvaxStatus database = tally::KorvaxAvailability();
+    if (!database.available) {
+      ui::Application().ShowMessage(database.reason + "\r\n" + kTextWithoutQsoColumns, app::kAppTitle,
+                                    ui::kMbOk | ui::kMbIconWarning);
+      with_qso = false;
+    }
+  }
   ui::Application().SetCursor(ui::Cursor::kHourGlass);
-  const bool with_qso = sender != nullptr && sender->Tag > 0;
   tally::KorvaxLibrary library;
   QsoRecord record;
   ExportCleanUp clean_up(*this, library, record);
@@ -141,8 +157,7 @@ void TStation::E2Click(ui::Widget* sender) {
   spreadsheet::ExportColumns columns = spreadsheet::ExportColumns::kDatabase;
   std::optional<spreadsheet::LogQsoLookup> log;
   if (with_qso) {
-    const tally::QsoSourceChoice& source = TallySettings.source;
-    if (source.kind == tally::QsoSourceKind::kLogFile) {
+    if (from_log) {
       // A log file that cannot be read now gives the plain export, as a database that
       // does not open does.
       log.emplace(input, source.log_file, source.Encoding(), tally::LoadAwardCodeRules(*Settings, Award.AwardName));

@@ -44,9 +44,21 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The first `byte` in `text` from `from`. The bytes between tags and inside a tag are few:
+// they are looked at one by one before the library's search is called.
+std::size_t FindByte(std::string_view text, std::size_t from, char byte) {
+  constexpr std::size_t kNear = 16;
+  const std::size_t near_end = std::min(text.size(), from + kNear);
+  for (std::size_t i = from; i < near_end; ++i) {
+    if (text[i] == byte) return i;
+  }
+  return near_end < text.size() ? text.find(byte, near_end) : std::string_view::npos;
+}
+
 // The position of "<EOR>" (any case) in `text` from `from`; npos when none.
 std::size_t FindEndOfRecord(std::string_view text, std::size_t from) {
-  for (std::size_t open = text.find('<', from); open != std::string_view::npos; open = text.find('<', open + 1)) {
+  for (std::size_t open = FindByte(text, from, '<'); open != std::string_view::npos;
+       open = FindByte(text, open + 1, '<')) {
     if (EqualsNoCase(text.substr(open, 5), "<EOR>")) return open;
   }
   return std::string_view::npos;
@@ -100,7 +112,7 @@ AdifScanner::Step AdifScanner::ScanBuffer() {
       if (SkipToEndOfRecord() == Step::kNeedMore) return Step::kNeedMore;
       continue;
     }
-    const std::size_t open = buffer_.find('<', at_);
+    const std::size_t open = FindByte(buffer_, at_, '<');
     if (open == std::string::npos) {
       at_ = buffer_.size();  // text between fields is no data
       return Step::kDone;
@@ -110,7 +122,7 @@ AdifScanner::Step AdifScanner::ScanBuffer() {
 }
 
 AdifScanner::Step AdifScanner::ReadTag(std::size_t open) {
-  const std::size_t close = buffer_.find('>', open + 1);
+  const std::size_t close = FindByte(buffer_, open + 1, '>');
   if (close == std::string::npos && !finished_ && buffer_.size() - open < kMaxTagLength + 2) {
     return Step::kNeedMore;
   }

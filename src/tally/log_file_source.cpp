@@ -111,11 +111,13 @@ int32_t BandOfName(std::string_view name) {
   return -1;
 }
 
+int TwoDigits(std::string_view text, size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
 bool IsCalendarDate(std::string_view date) {
   if (date.size() != 8 || !std::all_of(date.begin(), date.end(), IsDigit)) return false;
-  const int year = std::stoi(std::string(date.substr(0, 4)));
-  const int month = std::stoi(std::string(date.substr(4, 2)));
-  const int day = std::stoi(std::string(date.substr(6, 2)));
+  const int year = TwoDigits(date, 0) * 100 + TwoDigits(date, 2);
+  const int month = TwoDigits(date, 4);
+  const int day = TwoDigits(date, 6);
   if (year < 1930 || month < 1 || month > 12 || day < 1) return false;
   static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (day > kDays[month - 1]) return false;
@@ -163,57 +165,108 @@ void AppendCodes(std::string_view name, std::string_view value, std::string& cod
 
 }  // namespace
 
-bool ReadLogQso(const qso_log::LogQso& qso, qso_log::LogEncoding encoding, const AwardCodeRules& rules,
-                LogQsoFacts& facts, std::string& why) {
-  facts = LogQsoFacts{};
+LogQsoReader::LogQsoReader(const AwardCodeRules& rules)
+    : names_(rules.FieldNames()), sig_(Trim(rules.sig)), confirm_(rules.confirm), named_(names_.size()) {}
+
+// The fields the tally reads, picked out in one pass over the record.
+void LogQsoReader::Pick(const qso_log::LogQso& qso) {
+  picked_ = {};
+  std::fill(named_.begin(), named_.end(), std::string_view());
+  for (const qso_log::LogField& field : qso.fields) {
+    const std::string_view name = field.name;
+    const std::string_view value = field.value;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (name == names_[i]) named_[i] = value;
+    }
+    switch (name.size()) {
+      case 3:
+        if (name == "SIG") picked_.sig = value;
+        break;
+      case 4:
+        if (name == "CALL") picked_.call = value;
+        else if (name == "FREQ") picked_.freq = value;
+        else if (name == "BAND") picked_.band = value;
+        else if (name == "MODE") picked_.mode = value;
+        else if (name == "CNTY") picked_.cnty = value;
+        break;
+      case 5:
+        if (name == "NOTES") picked_.notes = value;
+        break;
+      case 7:
+        if (name == "TIME_ON") picked_.time = value;
+        else if (name == "SUBMODE") picked_.submode = value;
+        else if (name == "COMMENT") picked_.comment = value;
+        break;
+      case 8:
+        if (name == "QSO_DATE") picked_.date = value;
+        else if (name == "QSL_RCVD") picked_.qsl = value;
+        break;
+      case 13:
+        if (name == "LOTW_QSL_RCVD") picked_.lotw = value;
+        else if (name == "EQSL_QSL_RCVD") picked_.eqsl = value;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool LogQsoReader::Read(const qso_log::LogQso& qso, qso_log::LogEncoding encoding, LogQsoFacts& facts,
+                        std::string& why) {
+  Pick(qso);
   facts.place = qso.number;
-  facts.call = UpperAscii(Trim(qso.Get("CALL")));
+  facts.call.clear();
+  for (char c : Trim(picked_.call)) facts.call += Upper(c);
   if (facts.call.empty()) {
     why = "no CALL";
     return false;
   }
   if (HasHighByte(facts.call)) facts.call = Sjis(facts.call, encoding);
   if (facts.call.size() > kMaxCall) facts.call.resize(kMaxCall);
-  const std::string_view date = Trim(qso.Get("QSO_DATE"));
+  const std::string_view date = Trim(picked_.date);
   if (!IsCalendarDate(date)) {
     why = "no valid QSO_DATE";
     return false;
   }
-  facts.date = std::string(date.substr(2, 2)) + "/" + std::string(date.substr(4, 2)) + "/" +
-               std::string(date.substr(6, 2));
-  const std::string_view time = Trim(qso.Get("TIME_ON"));
+  const char slashed[8] = {date[2], date[3], '/', date[4], date[5], '/', date[6], date[7]};
+  facts.date.assign(slashed, sizeof slashed);
+  const std::string_view time = Trim(picked_.time);
+  facts.time.clear();
   if ((time.size() == 4 || time.size() == 6) && std::all_of(time.begin(), time.end(), IsDigit)) {
-    facts.time = std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2));
+    const char colon[5] = {time[0], time[1], ':', time[2], time[3]};
+    facts.time.assign(colon, sizeof colon);
   }
 
-  const std::string_view frequency = Trim(qso.Get("FREQ"));
+  const std::string_view frequency = Trim(picked_.freq);
+  facts.frequency.clear();
   if (!frequency.empty()) {
-    facts.frequency = std::string(frequency.substr(0, kMaxShortText));
+    facts.frequency.assign(frequency.substr(0, kMaxShortText));
     facts.band = BandOfKhz(Khz(frequency));
   } else {
-    facts.band = BandOfName(qso.Get("BAND"));
+    facts.band = BandOfName(picked_.band);
     if (facts.band >= 0) facts.frequency = kBands[static_cast<size_t>(facts.band)].frequency;
   }
-  const std::string mode = UpperAscii(Trim(qso.Get("MODE")));
-  const std::string submode = UpperAscii(Trim(qso.Get("SUBMODE")));
-  facts.mode = Sjis(mode == "MFSK" && !submode.empty() ? submode : mode, encoding);
-  facts.mark = ConfirmationMark(qso.Get("QSL_RCVD"), qso.Get("LOTW_QSL_RCVD"), qso.Get("EQSL_QSL_RCVD"),
-                                rules.confirm);
+  const std::string_view mode = Trim(picked_.mode);
+  const std::string_view submode = Trim(picked_.submode);
+  const std::string_view shown = SameAsciiIgnoringCase(mode, "MFSK") && !submode.empty() ? submode : mode;
+  facts.mode.clear();
+  for (char c : shown) facts.mode += Upper(c);
+  if (HasHighByte(facts.mode)) facts.mode = Sjis(facts.mode, encoding);
+  facts.mark = ConfirmationMark(picked_.qsl, picked_.lotw, picked_.eqsl, confirm_);
   // A station that signs with a '/' (JA1ABC/1, JA1ABC/P, JD1/JA1ABC) is away from home.
   facts.portable = facts.call.find('/') != std::string::npos;
 
-  const std::vector<std::string> names = rules.FieldNames();
-  facts.qth = Sjis(QthCode(qso.Get(names.empty() ? "CNTY" : names.front())), encoding);
-  if (names.empty()) {
-    facts.codes1 = Sjis(Trim(qso.Get("COMMENT")), encoding);
-    facts.codes2 = Sjis(Trim(qso.Get("NOTES")), encoding);
+  facts.qth = Sjis(QthCode(names_.empty() ? picked_.cnty : named_.front()), encoding);
+  facts.codes1.clear();
+  facts.codes2.clear();
+  if (names_.empty()) {
+    facts.codes1 = Sjis(Trim(picked_.comment), encoding);
+    facts.codes2 = Sjis(Trim(picked_.notes), encoding);
     return true;
   }
-  for (const std::string& name : names) {
-    if (name == "SIG_INFO" && !rules.sig.empty() && !SameAsciiIgnoringCase(Trim(qso.Get("SIG")), Trim(rules.sig))) {
-      continue;
-    }
-    AppendCodes(name, Sjis(qso.Get(name), encoding), facts.codes1);
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == "SIG_INFO" && !sig_.empty() && !SameAsciiIgnoringCase(Trim(picked_.sig), sig_)) continue;
+    if (!named_[i].empty()) AppendCodes(names_[i], Sjis(named_[i], encoding), facts.codes1);
   }
   return true;
 }
@@ -233,12 +286,13 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   arena_.clear();
   arena_used_ = kArenaBlock;
   last_read_ = 0;
+  LogQsoReader reader(rules_);
   LogQsoFacts facts;
   std::string why;
   auto on_qso = [&](const qso_log::LogQso& qso, qso_log::LogEncoding encoding) {
     if (qso.number <= 0 || qso.number > INT32_MAX) return;
     if (slots_.size() < static_cast<size_t>(qso.number)) slots_.resize(static_cast<size_t>(qso.number));
-    if (!ReadLogQso(qso, encoding, rules_, facts, why)) {
+    if (!reader.Read(qso, encoding, facts, why)) {
       result_.skipped.push_back({qso.number, qso.line, why});
       return;
     }

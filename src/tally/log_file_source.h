@@ -40,10 +40,25 @@ struct LogQsoFacts {
   int32_t band = -1;      // FreqPCheck's index of the frequency, -1 when none
 };
 
-// Reads one QSO of a log file the way the tally does (the award's `rules`); false with
-// `why` (English) when it has no call sign or no valid QSO_DATE.
-bool ReadLogQso(const qso_log::LogQso& qso, qso_log::LogEncoding encoding,
-                const AwardCodeRules& rules, LogQsoFacts& facts, std::string& why);
+// Reads the QSOs of a log file the way the tally does, for the award's `rules`.
+class LogQsoReader {
+ public:
+  explicit LogQsoReader(const AwardCodeRules& rules);
+  // False with `why` (English) when the QSO has no call sign or no valid QSO_DATE.
+  bool Read(const qso_log::LogQso& qso, qso_log::LogEncoding encoding, LogQsoFacts& facts, std::string& why);
+
+ private:
+  struct Picked {
+    std::string_view call, date, time, freq, band, mode, submode, qsl, lotw, eqsl, comment, notes, cnty, sig;
+  };
+  void Pick(const qso_log::LogQso& qso);
+
+  std::vector<std::string> names_;  // the award's fields, upper-cased
+  std::string sig_;
+  ConfirmRule confirm_;
+  Picked picked_;
+  std::vector<std::string_view> named_;  // the values of names_ in this QSO
+};
 
 class LogFileSource : public QsoSource {
  public:

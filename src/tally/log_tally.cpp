@@ -61,7 +61,10 @@ bool CutToKeywords(LogQsoFacts& facts, const std::vector<std::string>& keywords)
   bool any = false;
   for (std::string* text : {&facts.codes1, &facts.codes2}) {
     size_t first = std::string::npos;
-    for (const std::string& keyword : keywords) first = std::min(first, cp932::Find(*text, keyword));
+    for (const std::string& keyword : keywords) {
+      // The plain byte search first: most texts hold no keyword at all.
+      if (text->find(keyword) != std::string::npos) first = std::min(first, cp932::Find(*text, keyword));
+    }
     if (first == std::string::npos) {
       text->clear();
     } else {

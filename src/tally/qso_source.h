@@ -1,10 +1,12 @@
 // QsoSource: the ten functions of the logging library (Korvax50.dll) as an interface, so
 // that the tally reaches the QSO database only through it. KorvaxLibrary forwards to the
-// real library (bound through the import table on Windows, the static build natively);
-// tests wrap it to corrupt records or count calls. Arguments and results are the library's.
+// real library (loaded when first needed on Windows, the static build natively); tests
+// wrap it to corrupt records or count calls. Arguments and results are the library's.
 #pragma once
 
 #include <cstdint>
+
+#include "tally/korvax_binding.h"
 
 namespace tally {
 
@@ -34,9 +36,12 @@ class QsoSource {
   virtual bool IsGap(int32_t number) { (void)number; return false; }
 };
 
-// The logging library itself.
+// The logging library itself, bound when the first one is made. Without the library
+// (see KorvaxAvailability, which callers ask first) nothing opens and nothing reads.
 class KorvaxLibrary : public QsoSource {
  public:
+  KorvaxLibrary();
+
   int32_t GetKrdllVersion() override;
   int32_t SetDbsShare(int32_t mode) override;
   int32_t KorvaxOpen(int32_t reserved, char* record, const char* path, int32_t mode) override;
@@ -47,6 +52,9 @@ class KorvaxLibrary : public QsoSource {
   int32_t isPortable(const char* record) override;
   int32_t ChosonCheck(const char* qth_code) override;
   int32_t StrToLong(const char* text) override;
+
+ private:
+  KorvaxFunctions functions_;
 };
 
 }  // namespace tally

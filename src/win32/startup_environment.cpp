@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/second_start.h"
-#include "korvax50.h"
 #include "win32/this_program.h"
 #include "win32/wide_text.h"
 
@@ -53,7 +52,7 @@ bool Win32StartupEnvironment::AcquireInstanceLock(const std::string& name) {
   return WaitForSingleObject(mutex, 0) != WAIT_TIMEOUT;
 }
 
-int32_t Win32StartupEnvironment::LibraryVersion() { return GetKrdllVersion(); }
+app::LibraryAtStart Win32StartupEnvironment::FindLibrary() { return app::FindLibraryThroughBinding(); }
 
 void Win32StartupEnvironment::WakeRunningInstance(const std::string& list_file) {
   // The running instance takes its lock before its window exists: give it a moment.

@@ -17,7 +17,7 @@ class Win32StartupEnvironment : public app::StartupEnvironment {
   std::string ProgramPath() const override;
   std::vector<std::string> Arguments() const override;
   bool AcquireInstanceLock(const std::string& name) override;
-  int32_t LibraryVersion() override;
+  app::LibraryAtStart FindLibrary() override;
   void WakeRunningInstance(const std::string& list_file) override;
 
  private:

@@ -1,6 +1,6 @@
 // Start-up of the real program under Wine: the main window and the exit code, the
-// single-instance lock, the logging library's version check and its absence, and the
-// "-Inst" registration in the logging program's settings file.
+// single-instance lock, the logging library's version check, its functions and its
+// absence, and the "-Inst" registration in the logging program's settings file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,19 +144,64 @@ TEST_F(StartupTest, CopyInAnotherFolderRunsBesideTheFirst) {
   }
 }
 
-TEST_F(StartupTest, OldLibraryIsRefusedWithAMessageBeforeAnyWindow) {
-  auto app = Start(ProgramFolder(L"", Library::kOld));
-  const MessageBoxView box = app->WaitMessageBox();
-  ExpectBox(box, "最新のKORVAX/Winを使ってください");
-  box.Press(IDOK);
-  EXPECT_EQ(app->WaitExit(), 0u);
-  EXPECT_FALSE(app->SawMainWindow());
+// A library there but too old, without one of its ten functions, or not a library at
+// all stops the start with a word on why, before any window.
+TEST_F(StartupTest, AnOldOrUnusableLibraryIsRefusedWithAMessageBeforeAnyWindow) {
+  const std::string use_newer = "最新のKORVAX/Winを使ってください";
+  const std::string library_name = "ロギングソフトのライブラリ Korvax50.dll ";
+  struct Case {
+    const wchar_t* name;
+    Library library;
+    bool text_file_as_library;
+    std::string message;
+  };
+  const Case cases[] = {
+      {L"-Old", Library::kOld, false, use_newer},
+      {L"-Incomplete", Library::kWithoutIsPortable, false,
+       library_name + "に関数 isPortable がありません。\r\n" + use_newer},
+      // 193: not a valid program file
+      {L"-NotALibrary", Library::kMissing, true,
+       library_name + "を読み込めません（エラー 193）。\r\n" + use_newer},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(e2e::WideToUtf8(test.name));
+    e2e::ProgramSetup setup;
+    setup.library = test.library;
+    setup.data_files.push_back({DemoList(), e2e::Utf8ToWide(kDemoListName)});
+    if (test.text_file_as_library) setup.data_files.push_back({DemoList(), L"Korvax50.dll"});
+    auto app = Start(Install(setup, test.name));
+    const MessageBoxView box = app->WaitMessageBox();
+    ExpectBox(box, test.message);
+    box.Press(IDOK);
+    EXPECT_EQ(app->WaitExit(), 0u);
+    EXPECT_FALSE(app->SawMainWindow());
+  }
 }
 
-TEST_F(StartupTest, WithoutTheLibraryTheProgramDoesNotStart) {
-  auto app = Start(ProgramFolder(L"", Library::kMissing));
-  EXPECT_NE(app->WaitExit(), 0u);
-  EXPECT_FALSE(app->SawMainWindow());
+// On a machine without the logging program the program starts on its list; a tally
+// says why it cannot read the QSO database and changes nothing.
+TEST_F(StartupTest, WithoutTheLibraryTheProgramStartsOnItsListAndTheTallySaysWhy) {
+  TestFolder& folder = ProgramFolder(L"", Library::kMissing);
+  const std::string list_before = *folder.Read(e2e::Utf8ToWide(kDemoListName));
+  auto app = Start(folder);
+  app->WaitCaption(kCaptionStart + e2e::WideToUtf8(folder.PathOf(e2e::Utf8ToWide(kDemoListName))));
+  const std::string award = "\xe9\x81\x93\xe3\x81\xae\xe9\xa7\x85";  // 道の駅
+  e2e::WaitFor("the list's award in the status line", [&] {  // 道の駅＝
+    return e2e::StatusBarText(app->WaitMainWindow()).find(award + "\xef\xbc\x9d") != std::string::npos;
+  });
+
+  HWND dialog = e2e::OpenTallyDialog(*app);
+  HWND start = e2e::FindDescendant(dialog, L"Button", L"\u96c6\u8a08\u958b\u59cb(&S)");  // 集計開始(&S)
+  ASSERT_NE(start, nullptr);
+  PostMessageW(start, BM_CLICK, 0, 0);  // posted: the command shows a modal box
+  const MessageBoxView box = app->WaitMessageBox();
+  ExpectBox(box, "ロギングソフトのライブラリ Korvax50.dll が見つかりません。");
+  box.Press(IDOK);
+  e2e::WaitFor("the message box gone", [&] { return !IsWindowVisible(box.handle()); });
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(*folder.Read(e2e::Utf8ToWide(kDemoListName)), list_before);
 }
 
 // Korvaxw.ini is written in canonical form: each section's lines, then an empty line,

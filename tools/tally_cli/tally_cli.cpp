@@ -13,7 +13,9 @@
 #include "export/workbook_file.h"
 #include "krx_results.h"
 #include "settings/settings_store.h"
+#include "tally/korvax_binding.h"
 #include "tally/qso_record.h"
+#include "tally/qso_source.h"
 #include "tally/qso_source_choice.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
@@ -202,6 +204,20 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (from_log && command->remarks) {
     say(err, "sorvano-tally: --remarks is for the database; a log file's codes are looked for in COMMENT, "
              "then NOTES, or in the fields of --code-field");
+  }
+  if (!from_log) {
+    // A QSO database is read by the logging program's own library; a log file needs none.
+    const tally::KorvaxBinding& binding = tally::BindKorvax();
+    if (binding.state == tally::KorvaxState::kAbsent) {
+      say(err, "sorvano-tally: " + source_name + ": the logging program's library Korvax50.dll was not "
+                   "found; a QSO database is read through it (a log file does not need it)");
+      return kExitDatabase;
+    }
+    if (binding.state == tally::KorvaxState::kUnusable) {
+      say(err, "sorvano-tally: " + source_name + ": the logging program's library cannot be used: " +
+                   platform.ToConsole(binding.reason));
+      return kExitDatabase;
+    }
   }
   tally::KorvaxLibrary library;
   QuietCallbacks callbacks;

@@ -6,9 +6,9 @@
 #include "app/station.h"
 #include "app/texts.h"
 #include "base/sjis_text.h"
-#include "korvax50.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_texts.h"
+#include "tally/korvax_binding.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void TSorvaB::TakeSettings() {
   }
   settings_.SetBandBoxes(bands);
   settings_.start_record_text = Spin1.Text();
-  settings_.start_record = StrToLong(settings_.start_record_text.c_str());
+  settings_.start_record = tally::TextToLong(settings_.start_record_text.c_str());
 
   settings_.WkdChars = tally::BracketText(Edit2.Text());
   settings_.CfmChars = tally::BracketText(Edit3.Text());

@@ -6,12 +6,13 @@
 
 #include "app/file_names.h"
 #include "app/station.h"
+#include "app/texts.h"
 #include "base/leftover_files.h"
 #include "base/platform.h"
-#include "korvax50.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
 #include "tally/dialog/sorva_b_texts.h"
+#include "tally/korvax_binding.h"
 #include "tally/qso_source.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
@@ -89,6 +90,13 @@ void TSorvaB::Button1Click(ui::Widget&) {
     CancelRequested = true;
     return;
   }
+  // Without the logging program's library there is no database to read: say so, and
+  // leave the settings and the list as they are.
+  const tally::KorvaxStatus database = tally::KorvaxAvailability();
+  if (!database.available) {
+    ui::Application().ShowMessage(database.reason, app::kAppTitle, ui::kMbOk | ui::kMbIconError);
+    return;
+  }
   TakeSettings();
   if (!tally::ParseBrackets(settings_.WkdChars).IsUsable() ||
       !tally::ParseBrackets(settings_.CfmChars).IsUsable()) {
@@ -127,7 +135,7 @@ void TSorvaB::Button1Click(ui::Widget&) {
   // The list's marks are made with these settings, the start record as the tally left it:
   // Cancel goes back to them from here on.
   settings_.start_record_text = Spin1.Text();
-  settings_.start_record = StrToLong(settings_.start_record_text.c_str());
+  settings_.start_record = tally::TextToLong(settings_.start_record_text.c_str());
   KeepAsOpened();
   tallied_ = true;
   award_.AwardKeyword = result.AwardKeyword;

@@ -16,6 +16,7 @@ std::wstring BinDir() { return UnixToWindowsPath(SORVANO_E2E_BIN_DIR); }
 std::wstring ProgramPath() { return BinDir() + L"\\Sorvano.exe"; }
 std::wstring LibraryPath() { return BinDir() + L"\\Korvax50.dll"; }
 std::wstring OldLibraryPath() { return BinDir() + L"\\old\\Korvax50.dll"; }
+std::wstring LibraryWithoutIsPortablePath() { return BinDir() + L"\\no_isportable\\Korvax50.dll"; }
 
 std::wstring SourceFile(std::string_view relative_utf8) {
   return UnixToWindowsPath(std::string(SORVANO_E2E_SOURCE_DIR) + "/" + std::string(relative_utf8));

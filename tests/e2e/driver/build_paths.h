@@ -15,6 +15,8 @@ std::wstring BinDir();
 std::wstring ProgramPath();
 std::wstring LibraryPath();
 std::wstring OldLibraryPath();
+// A Korvax50.dll without isPortable.
+std::wstring LibraryWithoutIsPortablePath();
 // A file of the source tree, by its path relative to the top (UTF-8, "/" separators).
 std::wstring SourceFile(std::string_view relative_utf8);
 

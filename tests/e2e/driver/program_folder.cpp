@@ -9,6 +9,9 @@ std::wstring InstallProgram(TestFolder& folder, const ProgramSetup& setup) {
   folder.CopyIn(SourceFile("help/sorvano.html"), L"sorvano.html");
   if (setup.library == Library::kCurrent) folder.CopyIn(LibraryPath(), L"Korvax50.dll");
   if (setup.library == Library::kOld) folder.CopyIn(OldLibraryPath(), L"Korvax50.dll");
+  if (setup.library == Library::kWithoutIsPortable) {
+    folder.CopyIn(LibraryWithoutIsPortablePath(), L"Korvax50.dll");
+  }
   if (setup.settings) folder.Write(L"Sorvano.ini", *setup.settings);
   for (const DataFile& file : setup.data_files) folder.CopyIn(file.source, file.name);
   return folder.PathOf(L"Sorvano.exe");

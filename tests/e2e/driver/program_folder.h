@@ -14,6 +14,7 @@ enum class Library {
   kCurrent,  // the build's Korvax50.dll
   kOld,      // bin/old/Korvax50.dll, which reports a version the program refuses
   kMissing,  // no Korvax50.dll at all
+  kWithoutIsPortable,  // bin/no_isportable/Korvax50.dll, which lacks one of the ten functions
 };
 
 struct DataFile {

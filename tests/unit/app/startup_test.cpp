@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/file_names.h"
 #include "app/station.h"
 #include "headless/headless_app.h"
+#include "support/korvax_absent.h"
 #include "support/temp_folder.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
@@ -20,7 +22,10 @@ class FakeEnvironment : public app::StartupEnvironment {
   std::string program_path = "C:\\Korvax\\Sorvano.exe";
   std::vector<std::string> arguments;
   bool lock_free = true;
+  tally::KorvaxState library_state = tally::KorvaxState::kBound;
   int32_t version = 400000;
+  std::string library_reason;
+  bool through_binding = false;  // asks the program's own binding instead
   std::string lock_name;
   bool version_asked = false;
 
@@ -30,9 +35,10 @@ class FakeEnvironment : public app::StartupEnvironment {
     lock_name = name;
     return lock_free;
   }
-  int32_t LibraryVersion() override {
+  app::LibraryAtStart FindLibrary() override {
     version_asked = true;
-    return version;
+    if (through_binding) return app::FindLibraryThroughBinding();
+    return {library_state, version, library_reason};
   }
   std::vector<std::string> woken_with;
   void WakeRunningInstance(const std::string& list_file) override { woken_with.push_back(list_file); }
@@ -143,20 +149,37 @@ TEST(CheckInstanceAndLibrary, AnotherInstanceRunningIsWokenWithTheListAndTheStar
   EXPECT_TRUE(first.woken_with.empty());
 }
 
-TEST(CheckInstanceAndLibrary, RequiresLibraryVersion337920) {
+// An old library and one that cannot be used stop the start with a word on why; without
+// any library the program goes on.
+TEST(CheckInstanceAndLibrary, RefusesAnOldOrUnusableLibraryAndGoesOnWithoutOne) {
+  using tally::KorvaxState;
+  const std::string use_newer =
+      "\x8d\xc5\x90V\x82\xccKORVAX/Win\x82\xf0\x8eg\x82\xc1\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+  const std::string no_function = "Korvax50.dll lacks isPortable.";
   struct Case {
+    KorvaxState state;
     int32_t version;
-    bool stops;
+    std::string message;  // empty: the start goes on
   };
-  for (const Case& test : {Case{337919, true}, Case{-1, true}, Case{337920, false}, Case{500000, false}}) {
+  const Case cases[] = {
+      {KorvaxState::kBound, 337919, use_newer},
+      {KorvaxState::kBound, -1, use_newer},
+      {KorvaxState::kBound, 337920, ""},
+      {KorvaxState::kBound, 500000, ""},
+      {KorvaxState::kAbsent, 0, ""},
+      {KorvaxState::kUnusable, 500000, no_function + "\r\n" + use_newer},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.state));
     headless::ScopedHeadlessApp app;
     FakeEnvironment environment;
+    environment.library_state = test.state;
     environment.version = test.version;
-    EXPECT_EQ(app::CheckInstanceAndLibrary(environment), test.stops) << test.version;
-    if (test.stops) {
+    if (test.state == KorvaxState::kUnusable) environment.library_reason = no_function;
+    EXPECT_EQ(app::CheckInstanceAndLibrary(environment), !test.message.empty()) << test.version;
+    if (!test.message.empty()) {
       ASSERT_EQ(app.backend().message_boxes.size(), 1u);
-      EXPECT_EQ(app.backend().message_boxes[0].text,
-                "\x8d\xc5\x90V\x82\xccKORVAX/Win\x82\xf0\x8eg\x82\xc1\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2");
+      EXPECT_EQ(app.backend().message_boxes[0].text, test.message);
       EXPECT_EQ(app.backend().message_boxes[0].caption, "Sorvano");
       EXPECT_EQ(app.backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
     } else {
@@ -165,8 +188,24 @@ TEST(CheckInstanceAndLibrary, RequiresLibraryVersion337920) {
   }
 }
 
-TEST_F(StartupFolder, RunProgramCreatesBothFormsAndShowsTheMainWindow) {
+TEST(FindLibraryThroughBinding, BindsTheLibraryOrFindsItAbsent) {
+  const app::LibraryAtStart found = app::FindLibraryThroughBinding();
+  EXPECT_EQ(found.state, tally::KorvaxState::kBound);
+  EXPECT_GE(found.version, app::kMinimumLibraryVersion);
+  ScopedKorvaxAbsent absent;
+  const app::LibraryAtStart missing = app::FindLibraryThroughBinding();
+  EXPECT_EQ(missing.state, tally::KorvaxState::kAbsent);
+  EXPECT_EQ(missing.reason, kTextKorvaxNotFound);
+}
+
+class RunProgramOnAList : public StartupFolder, public ::testing::WithParamInterface<bool> {};
+
+// With the library, and on a machine without the logging program.
+TEST_P(RunProgramOnAList, CreatesBothFormsAndShowsTheMainWindow) {
+  std::optional<ScopedKorvaxAbsent> absent;
+  if (!GetParam()) absent.emplace();
   FakeEnvironment environment;
+  environment.through_binding = true;
   environment.program_path = program_;
   const std::string list_file = folder_.Name("list.scsv");
   {
@@ -192,6 +231,9 @@ TEST_F(StartupFolder, RunProgramCreatesBothFormsAndShowsTheMainWindow) {
   EXPECT_EQ(ui::Application().Title, "Sorvano");
   EXPECT_TRUE(app_.backend().message_boxes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, RunProgramOnAList, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Found" : "Absent"; });
 
 TEST_F(StartupFolder, InstSwitchCreatesNoForm) {
   FakeEnvironment environment;

@@ -15,6 +15,7 @@
 #include "headless/recording_spreadsheet.h"
 #include "mst_writer.h"
 #include "support/expected_sheet_calls.h"
+#include "support/korvax_absent.h"
 #include "support/station_fixture.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -129,6 +130,13 @@ TEST_F(ExportCommandTest, QsoColumnsFromALogFileWithTheSourceThatConfirmed) {
   EXPECT_EQ(spreadsheet_->RowTypes(2), "ntttttdhtttt");
   EXPECT_TRUE(notices_.empty());
   ExpectCleanedUp();
+
+  // A log file needs no logging program.
+  ScopedKorvaxAbsent absent;
+  spreadsheet_->calls.clear();
+  station_->N13->Click();
+  EXPECT_EQ(SheetCells(3), cells);
+  EXPECT_TRUE(backend().message_boxes.empty());
 }
 
 TEST_F(ExportCommandTest, WithoutTheDatabaseTheSecondCommandExportsPlainAndStillClosesTheNotice) {
@@ -138,6 +146,24 @@ TEST_F(ExportCommandTest, WithoutTheDatabaseTheSecondCommandExportsPlainAndStill
   EXPECT_EQ(spreadsheet_->RowCells(1), kHeader);
   EXPECT_EQ(notices_, (std::vector<uint32_t>{0x0040001B, 0x0040001C}));
   EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+// On a machine without the logging program the second command says why before anything
+// is written, then exports the rows as the first command does; the logger hears nothing.
+TEST_F(ExportCommandTest, WithoutTheLoggingLibraryTheSecondCommandSaysWhyAndExportsPlain) {
+  StartExport();
+  ScopedKorvaxAbsent absent;
+  station_->N13->Click();
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_EQ(backend().message_boxes[0].text,
+            std::string(kTextKorvaxNotFound) + "\r\n" +
+                "QSO \x82\xcc\x97\xf1\x82\xc8\x82\xb5\x82\xc5\x8f\x91\x82\xab\x8fo\x82\xb5\x82\xdc\x82\xb7\x81" "B");  // QSO の列なしで書き出します。
+  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconWarning);
+  Cells cells = {kHeader};
+  for (int n = 1; n <= kTargets; ++n) cells.push_back(PlainRow(n));
+  EXPECT_EQ(SheetCells(kTargets + 1), cells);
+  EXPECT_TRUE(notices_.empty());
+  ExpectCleanedUp();
 }
 
 TEST_F(ExportCommandTest, AFailedCallShowsTheErrorAndCleansUp) {

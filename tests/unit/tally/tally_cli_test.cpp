@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "support/korvax_absent.h"
 #include "tally_cli.h"
 #include "tally_test_support.h"
 #include "targets/list_file_io.h"
@@ -79,6 +80,25 @@ TEST_F(TallyCliTest, TheListIsWrittenOnlyWhenAsked) {
   ASSERT_EQ(Run({"--remarks", "1", "--from-date", "22/01/01", "--write", list, database}), 0);
   EXPECT_EQ(Line(2), kStation + "01-002,a,0101,x");  // nothing worked: left as it was
   EXPECT_NE(err.str().find("left as it was"), std::string::npos);
+}
+
+// Without the logging program a QSO database cannot be read, and the run says so; a
+// log file still can.
+TEST_F(TallyCliTest, WithoutTheLoggingLibraryOnlyAQsoDatabaseIsRefused) {
+  ScopedKorvaxAbsent absent;
+  EXPECT_EQ(Run({"--remarks", "1", "--write", list, database}), tally_cli::kExitDatabase);
+  EXPECT_NE(err.str().find(database + ": the logging program's library Korvax50.dll was not found"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(Line(2), kStation + "01-002,a,0101,x");
+
+  const std::string adif = folder.Name("log.adi");
+  const std::string comment = kStation + "01-004,";
+  ASSERT_TRUE(WriteFileAtomic(adif, "<EOH><CALL:6>JA1CCC<QSO_DATE:8>20210102<COMMENT:" +
+                                        std::to_string(comment.size()) + ">" + comment + "<EOR>")
+                  .ok());
+  ASSERT_EQ(Run({"--remarks", "1", "--write", list, adif}), tally_cli::kExitDone) << err.str();
+  EXPECT_EQ(Line(4), kStation + "01-004,a,0101,x,JA1CCC<1>");
 }
 
 // The list is prepared as the program prepares it after opening it: one-field and empty

@@ -130,3 +130,70 @@ TEST(TallySettings, OptionsForATally) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log source and the award's code rules come back as they were saved; an operator
+// who never chose a log file gets no section for it, and bad values give the defaults.
+TEST(TallySettings, LogSourceAndAwardCodeRulesRoundTrip) {
+  TKrxIni store{std::string()};
+  tally::QsoSourceChoice choice;
+  tally::SaveQsoSourceChoice(choice, store);
+  EXPECT_EQ(store.Text(), "");
+
+  choice.kind = tally::QsoSourceKind::kLogFile;
+  for (const char* path : {"C:\\a.adi", "C:\\b.adx", "c:\\A.ADI", "C:\\c.adi", "C:\\d.adi", "C:\\e.adi", "C:\\f.adi"}) {
+    choice.Remember(path);
+  }
+  // The same file in another case is one file; only the five newest stay.
+  EXPECT_EQ(choice.recent, (std::vector<std::string>{"C:\\f.adi", "C:\\e.adi", "C:\\d.adi", "C:\\c.adi", "c:\\A.ADI"}));
+  choice.log_file = "C:\\f.adi";
+  choice.encoding = "utf8";
+  tally::SaveQsoSourceChoice(choice, store);
+  const tally::QsoSourceChoice loaded = tally::LoadQsoSourceChoice(store);
+  EXPECT_EQ(loaded.kind, tally::QsoSourceKind::kLogFile);
+  EXPECT_EQ(loaded.log_file, choice.log_file);
+  EXPECT_EQ(loaded.recent, choice.recent);
+  EXPECT_EQ(loaded.Encoding(), qso_log::LogEncoding::kUtf8);
+
+  store.WriteString("LogSource", "Encoding", "EBCDIC");
+  store.WriteString("LogSource", "Kind", "7");
+  EXPECT_FALSE(tally::LoadQsoSourceChoice(store).Encoding());
+  EXPECT_EQ(tally::LoadQsoSourceChoice(store).kind, tally::QsoSourceKind::kDatabase);
+
+  // Per award; a name with bytes that would break a key still finds its own rules.
+  const std::string award = "POTA=[JA];";
+  tally::AwardCodeRules rules;
+  rules.fields = " pota_ref, SIG_INFO ";
+  rules.sig = "POTA";
+  rules.confirm = tally::ConfirmRule::kPaperAndLotw;
+  tally::SaveAwardCodeRules(rules, store, award);
+  const tally::AwardCodeRules back = tally::LoadAwardCodeRules(store, award);
+  EXPECT_EQ(back.FieldNames(), (std::vector<std::string>{"POTA_REF", "SIG_INFO"}));
+  EXPECT_EQ(back.sig, "POTA");
+  EXPECT_EQ(back.confirm, tally::ConfirmRule::kPaperAndLotw);
+  EXPECT_TRUE(tally::LoadAwardCodeRules(store, "other").FieldNames().empty());
+  EXPECT_EQ(tally::LoadAwardCodeRules(store, "other").confirm, tally::ConfirmRule::kAny);
+}
+
+TEST(TallySettings, ConfirmationMarksFollowTheAwardsRule) {
+  using tally::ConfirmRule;
+  struct Case {
+    const char* qsl;
+    const char* lotw;
+    const char* eqsl;
+    ConfirmRule rule;
+    char mark;
+  };
+  const Case cases[] = {
+      {"Y", "", "", ConfirmRule::kPaperOnly, 'Y'},  {"v", "Y", "Y", ConfirmRule::kPaperOnly, 'V'},
+      {"N", "Y", "Y", ConfirmRule::kPaperOnly, ' '}, {"R", "y", "", ConfirmRule::kPaperAndLotw, 'L'},
+      {"", "N", "Y", ConfirmRule::kPaperAndLotw, ' '}, {"", "N", " Y ", ConfirmRule::kAny, 'E'},
+      {"YES", "", "", ConfirmRule::kAny, ' '},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tally::ConfirmationMark(c.qsl, c.lotw, c.eqsl, c.rule), c.mark) << c.qsl << c.lotw << c.eqsl;
+  }
+}
+
+}  // namespace

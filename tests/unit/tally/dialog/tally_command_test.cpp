@@ -3,6 +3,7 @@
 #include "app/file_names.h"
 #include "dialog_fixture.h"
 #include "mst_writer.h"
+#include "support/korvax_absent.h"
 #include "targets/comma_text.h"
 #include "ui/message_box.h"
 
@@ -112,6 +113,28 @@ TEST_F(TallyCommandTest, TheLoggerHearsTheDatabaseOpenedAndClosed) {
   backend().open_dialog_answers.push_back(database);
   WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
   EXPECT_EQ(codes(), (std::vector<std::uint32_t>{0x0040001B, 0x0040001C, 0x0040001B, 0x0040001C}));
+}
+
+// On a machine without the logging program the tally says why it cannot run and does
+// nothing else: no notice to the logger, no database dialog, the list as it was.
+TEST_F(TallyCommandTest, WithoutTheLoggingLibraryTheTallySaysWhyAndDoesNothingElse) {
+  app_.copy_data().windows["TKrxin"] = 0x4242;
+  StartOn(WriteDatabase({Qso("JA1AAA", "A-1,")}));
+  ScopedKorvaxAbsent absent;
+  WorkDialog([](TSorvaB& dialog) {
+    dialog.Button1.Click();
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.Button1.Caption(), kStartButton);
+  });
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  EXPECT_EQ(backend().message_boxes[0].text, kTextKorvaxNotFound);
+  EXPECT_EQ(backend().message_boxes[0].caption, "Sorvano");
+  EXPECT_EQ(backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
+  EXPECT_TRUE(app_.copy_data().sent.empty());
+  EXPECT_TRUE(backend().open_dialogs.empty());
+  EXPECT_EQ(Field4(1), "");
+  EXPECT_FALSE(station_->Save1->Enabled());
+  EXPECT_EQ(backend().cursor, ui::Cursor::kDefault);
 }
 
 TEST_F(TallyCommandTest, MissingDatabaseOffersOpen2) {

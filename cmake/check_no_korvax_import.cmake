@@ -1,0 +1,11 @@
+# Fails when one of PROGRAMS names Korvax50.dll in its import table (objdump -p).
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${program}")
+  endif()
+  string(TOLOWER "${headers}" headers)
+  if(headers MATCHES "dll name: korvax50\\.dll")
+    message(FATAL_ERROR "${program} imports Korvax50.dll: it would not start without the logging program")
+  endif()
+endforeach()
