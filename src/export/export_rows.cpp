@@ -121,7 +121,7 @@ std::vector<int32_t> FirstEntryNumbers(const ExportRowsInput& input,
     const size_t map_index = static_cast<size_t>(n);
     const int line = map_index < input.row_map.size() ? input.row_map[map_index] : -1;
     if (line < 0 || static_cast<size_t>(line) >= input.lines.size()) continue;
-    targets::SplitCommaText(input.lines[static_cast<size_t>(line)], fields);
+    targets::SplitCommaText(input.lines[static_cast<size_t>(line)], fields, targets::kWorkedField + 1);
     if (fields.size() <= targets::kWorkedField) continue;
     std::string number_text;
     bool confirmed = false;
