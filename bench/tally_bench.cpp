@@ -1,12 +1,14 @@
 // The tally engine on a million QSOs whose Remarks carry codes, against lists of 1 200
 // and 30 000 targets, and the literal reference tally on the same data for comparison.
 // Goals: at least 1 000 000 QSOs/s for 1 200 targets, 300 000 QSOs/s for 30 000, and for
-// 30 000 targets at least 20 times the reference. The data is made once per run in a
+// 30 000 targets at least 20 times the reference. The bare scan reads every record
+// through the library and does nothing else: the tally should take at most twice its
+// time for 1 200 targets and three times for 30 000 (the counter times_bare_scan). The data is made once per run in a
 // temporary folder; the database is read one record at a time, never loaded whole.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,8 @@
 
 #include "../tests/unit/tally/reference_tally.h"
 #include "mst_writer.h"
+#include "tally/qso_record.h"
+#include "tally/qso_source.h"
 #include "tally/tally_engine.h"
 
 namespace {
@@ -96,7 +100,18 @@ double PeakMemoryMiB() {
 }
 
 double engine_rate_large = 0;
+double bare_scan_seconds = 0;  // one scan of the whole database
 
+// Processor time of this process (user and system), so that the ratios below hold on a
+// machine that other work shares; without such work it is the time that passes.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs the tallies; returns the processor seconds spent in them, the copying of the list
+// excluded.
 template <class Tally>
 double RunTallies(benchmark::State& state, int targets, int32_t start_record, int qsos_read, Tally tally) {
   const std::vector<std::string> list = BenchData::List(targets);
@@ -104,41 +119,74 @@ double RunTallies(benchmark::State& state, int targets, int32_t start_record, in
   tally::KorvaxLibrary library;
   tally::TallyCallbacks callbacks;
   int64_t worked = 0;
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::string> lines = list;
     state.ResumeTiming();
+    const double start = CpuSeconds();
     const tally::TallyResult result = tally(lines, library, options, callbacks);
+    seconds += CpuSeconds() - start;
     worked = result.worked;
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetItemsProcessed(state.iterations() * qsos_read);
   state.counters["worked"] = static_cast<double>(worked);
   state.counters["peak_MiB"] = PeakMemoryMiB();
-  return static_cast<double>(state.iterations()) * qsos_read;
+  return seconds;
+}
+
+// Every record read through the library, newest first as the tally reads, nothing else.
+void BM_BareScan(benchmark::State& state) {
+  Data();
+  tally::KorvaxLibrary library;
+  double seconds = 0;
+  int64_t last = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    QsoRecord record;
+    if (library.KorvaxOpen(0, record.data(), Data().database().c_str(), 1) != 0) {
+      state.SkipWithError("the database does not open");
+      return;
+    }
+    for (int32_t number = record.Number(qso_field::kNewest); number >= 1; --number) {
+      if (library.KRX_read(record.data(), number, 3) != 0) break;
+      last = number;
+    }
+    library.KorvaxClose(record.data(), 1);
+    seconds += CpuSeconds() - start;
+  }
+  benchmark::DoNotOptimize(last);
+  bare_scan_seconds = seconds / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kQsos);
+}
+
+// The engine's time for one tally as a multiple of the bare scan's.
+void NoteRatio(benchmark::State& state, double seconds) {
+  const double each = seconds / static_cast<double>(state.iterations());
+  if (bare_scan_seconds > 0) state.counters["times_bare_scan"] = each / bare_scan_seconds;
 }
 
 void BM_EngineSmallList(benchmark::State& state) {
   Data();
-  RunTallies(state, kSmallList, 1, kQsos, tally::RunTally);
+  NoteRatio(state, RunTallies(state, kSmallList, 1, kQsos, tally::RunTally));
 }
 
 void BM_EngineLargeList(benchmark::State& state) {
   Data();
-  const auto start = std::chrono::steady_clock::now();
-  const double qsos = RunTallies(state, kLargeList, 1, kQsos, tally::RunTally);
-  engine_rate_large = qsos / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = RunTallies(state, kLargeList, 1, kQsos, tally::RunTally);
+  engine_rate_large = static_cast<double>(state.iterations()) * kQsos / seconds;
+  NoteRatio(state, seconds);
 }
 
 void BM_ReferenceLargeList(benchmark::State& state) {
   Data();
-  const auto start = std::chrono::steady_clock::now();
-  const double qsos = RunTallies(state, kLargeList, kQsos - kReferenceQsos, kReferenceQsos, reference::RunTally);
-  const double rate = qsos / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Both rates include the copying of the list before each tally.
+  const double seconds = RunTallies(state, kLargeList, kQsos - kReferenceQsos, kReferenceQsos, reference::RunTally);
+  const double rate = static_cast<double>(state.iterations()) * kReferenceQsos / seconds;
   if (engine_rate_large > 0) state.counters["engine_speedup"] = engine_rate_large / rate;
 }
 
+BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineSmallList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineLargeList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReferenceLargeList)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -26,8 +26,8 @@ class MstFile {
   // Creates or empties a file for writing.
   static MstFile CreateForWrite(const std::string& path);
   // Creates a new file with a name of its own beside `target` (the writing process's
-  // temporary name, see base/leftover_files.h; never an existing file) and sets
-  // `temp_path` to it.
+  // temporary name, see base/leftover_files.h; never an existing file), open for writing
+  // and reading back, and sets `temp_path` to it.
   static MstFile CreateUniqueBeside(const std::string& target, std::string* temp_path);
 
   bool is_open() const { return handle_ != kNoHandle; }

@@ -45,7 +45,7 @@ MstFile MstFile::CreateForWrite(const std::string& path) {
 MstFile MstFile::CreateUniqueBeside(const std::string& target, std::string* temp_path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = target + leftovers::BesideSuffix(static_cast<std::uint32_t>(::getpid()), attempt);
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       *temp_path = std::move(candidate);
       return MstFile(fd);

@@ -62,7 +62,7 @@ MstFile MstFile::CreateUniqueBeside(const std::string& target, std::string* temp
     std::string candidate = target + leftovers::BesideSuffix(GetCurrentProcessId(), attempt);
     std::wstring wide = WidePath(candidate);
     if (wide.empty()) break;
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       *temp_path = std::move(candidate);

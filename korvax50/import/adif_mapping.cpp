@@ -1,6 +1,7 @@
 #include "adif_mapping.h"
 
 #include <string_view>
+#include <utility>
 
 #include "text_convert.h"
 
@@ -71,23 +72,52 @@ std::string_view QthCode(std::string_view value) {
 
 }  // namespace
 
-bool MapAdifQso(const AdifQso& qso, const AdifMapping& mapping, MstRecord* record,
-                std::string* sort_key, std::string* why) {
+void AdifQsoFields::Take(std::string_view name, std::string_view value, const AdifMapping& mapping) {
+  // A field set once keeps its first value; data() tells a field set to "" from none.
+  const auto keep_first = [&](std::string_view& target) {
+    if (target.data() == nullptr) target = value.data() == nullptr ? std::string_view("", 0) : value;
+  };
+  // The operator's QTH field may be any field, CALL or COMMENT too.
+  if (name == mapping.qth_field) keep_first(qth);
+  static constexpr std::pair<std::string_view, std::string_view AdifQsoFields::*> kFields[] = {
+      {"CALL", &AdifQsoFields::call},         {"QSO_DATE", &AdifQsoFields::qso_date},
+      {"TIME_ON", &AdifQsoFields::time_on},   {"QSL_RCVD", &AdifQsoFields::qsl_rcvd},
+      {"FREQ", &AdifQsoFields::freq},         {"BAND", &AdifQsoFields::band},
+      {"MODE", &AdifQsoFields::mode},         {"SUBMODE", &AdifQsoFields::submode},
+      {"COMMENT", &AdifQsoFields::comment},   {"NOTES", &AdifQsoFields::notes},
+  };
+  for (const auto& [field, member] : kFields) {
+    if (name != field) continue;
+    keep_first(this->*member);
+    return;
+  }
+}
+
+bool MapAdifQso(const AdifQsoFields& qso, qso_log::LogEncoding encoding, const AdifMapping& mapping,
+                MstRecord* record, uint64_t* sort_key, std::string* why) {
   auto text = [&](std::string_view value) {
     std::string_view trimmed = Trim(value);
-    return mapping.utf8 ? Utf8ToSjis(trimmed) : std::string(trimmed);
+    switch (encoding) {
+      case qso_log::LogEncoding::kShiftJis:
+        break;
+      case qso_log::LogEncoding::kUtf8:
+        return Utf8ToSjis(trimmed);
+      case qso_log::LogEncoding::kLatin1:
+        return qso_log::ToShiftJis(trimmed, encoding);
+    }
+    return std::string(trimmed);
   };
-  std::string call = UpperAscii(Trim(qso.Get("CALL")));
+  std::string call = UpperAscii(Trim(qso.call));
   if (call.empty()) {
     *why = "no CALL";
     return false;
   }
-  std::string_view date = Trim(qso.Get("QSO_DATE"));
+  std::string_view date = Trim(qso.qso_date);
   if (!IsCalendarDate(date)) {
     *why = "no valid QSO_DATE";
     return false;
   }
-  std::string_view time = Trim(qso.Get("TIME_ON"));
+  std::string_view time = Trim(qso.time_on);
   bool time_ok = (time.size() == 4 || time.size() == 6) && AllDigits(time);
 
   MstRecord out;
@@ -95,21 +125,23 @@ bool MapAdifQso(const AdifQso& qso, const AdifMapping& mapping, MstRecord* recor
   out.date = std::string(date.substr(2, 2)) + "/" + std::string(date.substr(4, 2)) + "/" +
              std::string(date.substr(6, 2));
   if (time_ok) out.time = std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2));
-  out.qth = text(QthCode(qso.Get(mapping.qth_field)));
-  std::string received = UpperAscii(Trim(qso.Get("QSL_RCVD")));
+  out.qth = text(QthCode(qso.qth));
+  std::string received = UpperAscii(Trim(qso.qsl_rcvd));
   out.qsl_mark = received == "Y" || received == "V" ? mapping.qsl_mark : ' ';
-  std::string_view frequency = Trim(qso.Get("FREQ"));
-  out.frequency = std::string(frequency.empty() ? BandFrequency(qso.Get("BAND")) : frequency);
-  std::string mode = UpperAscii(Trim(qso.Get("MODE")));
-  std::string submode = UpperAscii(Trim(qso.Get("SUBMODE")));
+  std::string_view frequency = Trim(qso.freq);
+  out.frequency = std::string(frequency.empty() ? BandFrequency(qso.band) : frequency);
+  std::string mode = UpperAscii(Trim(qso.mode));
+  std::string submode = UpperAscii(Trim(qso.submode));
   out.mode = mode == "MFSK" && !submode.empty() ? submode : mode;
   // A station that signs with a '/' (JA1ABC/1, JA1ABC/P, JD1/JA1ABC) is away from home.
   out.portable = call.find('/') != std::string::npos;
-  out.remarks1 = text(qso.Get("COMMENT"));
-  out.remarks2 = text(qso.Get("NOTES"));
+  out.remarks1 = text(qso.comment);
+  out.remarks2 = text(qso.notes);
   *record = std::move(out);
-  *sort_key = std::string(date) + (time_ok ? std::string(time) : std::string()) + "000000";
-  sort_key->resize(14);
+  uint64_t key = 0;
+  for (char c : date) key = key * 10 + static_cast<uint64_t>(c - '0');
+  for (size_t i = 0; i < 6; ++i) key = key * 10 + (time_ok && i < time.size() ? static_cast<uint64_t>(time[i] - '0') : 0);
+  *sort_key = key;
   return true;
 }
 

@@ -1,33 +1,39 @@
 #include "import_tool.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "../mst_file.h"
 #include "../mst_reader.h"
 #include "../mst_writer.h"
 #include "../qso_text_form.h"
 #include "adif_mapping.h"
-#include "adif_reader.h"
+#include "base/platform.h"
+#include "base/string_utils.h"
+#include "qso_log/log_file.h"
 
 namespace korvax {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvax_import [--adif | --text] [--utf8] [--qth-field NAME] [--qsl-mark C]\n"
-    "                     [--keep-order] INPUT OUTPUT.mst\n"
+    "usage: korvax_import [--adif | --text] [--utf8 | --encoding NAME] [--qth-field NAME]\n"
+    "                     [--qsl-mark C] [--keep-order] INPUT OUTPUT.mst\n"
     "       korvax_import --dump FILE.mst\n";
 
 constexpr int kExitUsage = 1;
 constexpr int kExitInput = 2;
 constexpr int kExitOutput = 3;
 
-// The largest input read: the whole text and its parsed QSOs are held in memory.
+// The largest text form read: it is held in memory whole. ADIF and ADX logs are read a
+// block at a time and have no such limit.
 constexpr int64_t kMaxInputBytes = int64_t{256} << 20;
+// Damaged records named one by one on standard error; the rest are counted.
+constexpr size_t kSkippedNamed = 20;
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
   MstFile file = MstFile::OpenForRead(path);
@@ -68,71 +74,219 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
 struct ImportRequest {
   enum class Form { kByName, kAdif, kText } form = Form::kByName;
   AdifMapping mapping;
+  std::optional<qso_log::LogEncoding> encoding;  // named by the operator
   bool keep_order = false;
   std::string input;
   std::string output;
 };
 
-// The QSOs read, each held as the bytes it is stored as (a fraction of the memory of its
-// texts as strings), so that the largest input accepted fits in a 32-bit process too.
-class StoredQsos {
+// A stored record without its padding, for the spill file: each of the record's fields
+// as a byte count and the bytes up to its last non-zero one. A QSO takes about half of
+// its 256 bytes so.
+class PackedRecord {
  public:
-  void Add(const MstRecord& record, std::string sort_key) {
-    if (!EncodeMstRecord(record, stored_.emplace_back().data())) ++cut_;
-    order_.push_back({std::move(sort_key), static_cast<uint32_t>(order_.size())});
+  static constexpr size_t kMaxSize = 9 + kMstRecordSize;
+
+  // Packs `stored` (kMstRecordSize bytes) into `out`; returns the packed size.
+  static size_t Pack(const unsigned char* stored, unsigned char* out) {
+    size_t size = 0;
+    for (size_t s = 0; s + 1 < std::size(kBounds); ++s) {
+      size_t used = kBounds[s + 1] - kBounds[s];
+      while (used > 0 && stored[kBounds[s] + used - 1] == 0) --used;
+      out[size++] = static_cast<unsigned char>(used);
+      std::memcpy(out + size, stored + kBounds[s], used);
+      size += used;
+    }
+    return size;
   }
-  // Record numbers should grow with time, as the tally reads newest first.
-  void SortByKey() {
-    std::stable_sort(order_.begin(), order_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  // Unpacks the record at `packed` (`available` bytes there) into `stored`; returns its
+  // packed size, or 0 when the bytes are cut short or are no packed record.
+  static size_t Unpack(const unsigned char* packed, size_t available, unsigned char* stored) {
+    std::memset(stored, 0, kMstRecordSize);
+    size_t at = 0;
+    for (size_t s = 0; s + 1 < std::size(kBounds); ++s) {
+      if (at >= available) return 0;
+      const size_t used = packed[at++];
+      if (used > kBounds[s + 1] - kBounds[s] || used > available - at) return 0;
+      std::memcpy(stored + kBounds[s], packed + at, used);
+      at += used;
+    }
+    return at;
   }
-  void WriteTo(MstWriter& writer) const {
-    for (const Keyed& item : order_) writer.AppendStored(stored_[item.index].data());
-  }
-  int cut() const { return cut_; }
 
  private:
+  // The fields' first bytes (korvax50/README.md), and the record's end.
+  static constexpr size_t kBounds[] = {0, 21, 30, 37, 44, 56, 72, 88, 172, kMstRecordSize};
+};
+
+// The QSOs read, put in time order. Each goes, packed, to a spill file beside the output
+// as soon as it is read; only its sort key (time and place in the spill file, 16 bytes)
+// stays in memory, so that a log of any size costs its keys and no more. The spill file
+// is removed on every way out (a killed run leaves it for the next writer in that folder
+// to remove, as the writer's own temporary file).
+class SortedQsos {
+ public:
+  explicit SortedQsos(const std::string& output) {
+    spill_ = MstFile::CreateUniqueBeside(output, &spill_path_);
+    buffer_.reserve(kBlockBytes + PackedRecord::kMaxSize);
+  }
+  ~SortedQsos() {
+    if (spill_.is_open()) {
+      spill_.Close();
+      RemoveFile(spill_path_);
+    }
+  }
+  SortedQsos(const SortedQsos&) = delete;
+  SortedQsos& operator=(const SortedQsos&) = delete;
+
+  bool ok() const { return ok_ && spill_.is_open(); }
+
+  void Add(const MstRecord& record, uint64_t sort_key) {
+    unsigned char stored[kMstRecordSize];
+    if (!EncodeMstRecord(record, stored)) ++cut_;
+    const size_t at = buffer_.size();
+    buffer_.resize(at + PackedRecord::kMaxSize);
+    buffer_.resize(at + PackedRecord::Pack(stored, buffer_.data() + at));
+    if (!keys_.empty() && sort_key < keys_.back().key) in_order_ = false;
+    keys_.push_back({sort_key, written_ + at});
+    if (buffer_.size() >= kBlockBytes) FlushBuffer();
+  }
+
+  // Writes every QSO to `writer`, by time (stable: QSOs of the same minute keep the
+  // file's order) or in the file's order; false when the spill file failed.
+  bool WriteTo(MstWriter& writer, bool keep_order) {
+    if (!FlushBuffer()) return false;
+    if (!keep_order && !in_order_) {
+      // Record numbers should grow with time, as the tally reads newest first. Places
+      // are unique, so this order is the stable one.
+      std::sort(keys_.begin(), keys_.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : a.place < b.place;
+      });
+    }
+    unsigned char stored[kMstRecordSize];
+    unsigned char single[PackedRecord::kMaxSize];
+    uint64_t previous = 0;
+    uint64_t previous_end = 0;
+    for (const Keyed& keyed : keys_) {
+      const uint64_t place = keyed.place;
+      size_t size = 0;
+      if (place >= block_first_ && place < block_first_ + buffer_.size()) {
+        size = PackedRecord::Unpack(buffer_.data() + (place - block_first_), buffer_.size() - (place - block_first_),
+                                    stored);
+      }
+      if (size == 0) {
+        // Not in the block read last. A run in the file's order reads on a block at a
+        // time, and so does a run against it (a log written newest first), backwards; a
+        // QSO out of its place (entered late) is read alone.
+        const bool forwards = place == previous_end;
+        const bool backwards = place < previous && previous - place <= PackedRecord::kMaxSize;
+        if (forwards || backwards) {
+          if (!LoadBlock(forwards ? place : previous > kBlockBytes ? previous - kBlockBytes : 0)) return false;
+          size = PackedRecord::Unpack(buffer_.data() + (place - block_first_), buffer_.size() - (place - block_first_),
+                                      stored);
+        } else {
+          const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof single, written_ - std::min(place, written_)));
+          if (spill_.ReadAt(place, single, want) != static_cast<int64_t>(want)) return false;
+          size = PackedRecord::Unpack(single, want, stored);
+        }
+        if (size == 0) return false;
+      }
+      writer.AppendStored(stored);
+      previous = place;
+      previous_end = place + size;
+    }
+    return true;
+  }
+
+  int cut() const { return cut_; }
+  size_t count() const { return keys_.size(); }
+
+ private:
+  static constexpr size_t kBlockBytes = 1 << 20;
+
   struct Keyed {
-    std::string key;
-    uint32_t index;
+    uint64_t key;
+    uint64_t place;  // of the packed record in the spill file
   };
-  // A deque grows without moving what it holds: no second copy while it grows.
-  std::deque<std::array<unsigned char, kMstRecordSize>> stored_;
-  std::vector<Keyed> order_;
+
+  bool FlushBuffer() {
+    if (ok_ && !buffer_.empty()) ok_ = spill_.WriteAt(written_, buffer_.data(), buffer_.size());
+    written_ += buffer_.size();
+    buffer_.clear();
+    block_first_ = written_;  // the buffer holds no block now
+    return ok();
+  }
+
+  // The spill file's bytes from `first` (up to a block) into the buffer.
+  bool LoadBlock(uint64_t first) {
+    buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kBlockBytes, written_ - std::min(first, written_))));
+    block_first_ = first;
+    const int64_t got = spill_.ReadAt(first, buffer_.data(), buffer_.size());
+    if (got != static_cast<int64_t>(buffer_.size())) {
+      buffer_.clear();
+      return false;
+    }
+    return true;
+  }
+
+  MstFile spill_;
+  std::string spill_path_;
+  std::vector<unsigned char> buffer_;
+  uint64_t written_ = 0;      // bytes in the spill file
+  uint64_t block_first_ = 0;  // place of the buffer's first byte, once reading
+  std::vector<Keyed> keys_;
+  bool in_order_ = true;
+  bool ok_ = true;
   int cut_ = 0;
 };
 
-bool ReadAdifRecords(const std::string& text, const ImportRequest& request, StoredQsos* qsos,
-                     std::ostream& err) {
-  int skipped = 0;
-  int unterminated = 0;
+bool IsLogFile(const ImportRequest& request) {
+  if (request.form != ImportRequest::Form::kByName) return request.form == ImportRequest::Form::kAdif;
+  return EndsWithNoCase(request.input, ".adi") || EndsWithNoCase(request.input, ".adif") ||
+         EndsWithNoCase(request.input, ".adx");
+}
+
+// Reads an ADIF or ADX log into `qsos`. False, with the message written, when the file
+// holds nothing to import.
+bool ReadLogRecords(const ImportRequest& request, SortedQsos* qsos, std::ostream& err) {
+  int unmapped = 0;
   MstRecord record;
-  std::string key;
+  uint64_t key = 0;
   std::string why;
-  std::string error;
-  const bool read = ForEachAdifQso(
-      text,
-      [&](const AdifQso& qso) {
-        record = MstRecord();
-        if (MapAdifQso(qso, request.mapping, &record, &key, &why)) {
+  const qso_log::LogReadResult read = qso_log::ReadLogFile(
+      platform::PathFromCp932(request.input), request.encoding,
+      [&](const qso_log::LogQso& qso, qso_log::LogEncoding encoding) {
+        AdifQsoFields fields;
+        for (const qso_log::LogField& field : qso.fields) fields.Take(field.name, field.value, request.mapping);
+        if (MapAdifQso(fields, encoding, request.mapping, &record, &key, &why)) {
           qsos->Add(record, key);
         } else {
-          ++skipped;
+          ++unmapped;
         }
-      },
-      &unterminated, &error);
-  if (!read) {
-    err << "korvax_import: " << request.input << ": " << error << "\n";
+      });
+  const std::string& name = request.input;
+  if (read.problem != qso_log::LogProblem::kNone) {
+    err << "korvax_import: " << name << " " << qso_log::DescribeLogProblem(read.problem)
+        << "; nothing was written\n";
     return false;
   }
-  if (skipped > 0) err << "korvax_import: " << skipped << " QSOs skipped (no CALL or QSO_DATE)\n";
-  if (unterminated > 0) err << "korvax_import: fields after the last <EOR> ignored\n";
-  if (!request.keep_order) qsos->SortByKey();
+  for (size_t i = 0; i < read.skipped.size() && i < kSkippedNamed; ++i) {
+    const qso_log::SkippedRecord& skipped = read.skipped[i];
+    err << "korvax_import: " << name << ": line " << skipped.line << ": record " << skipped.number
+        << " skipped: " << EscapedForMessage(skipped.reason) << "\n";
+  }
+  if (read.skipped.size() > kSkippedNamed) {
+    err << "korvax_import: " << name << ": " << read.skipped.size() - kSkippedNamed
+        << " more damaged records skipped\n";
+  }
+  if (unmapped > 0) err << "korvax_import: " << unmapped << " QSOs skipped (no CALL or QSO_DATE)\n";
   return true;
 }
 
 int Import(const ImportRequest& request, std::ostream& out, std::ostream& err) {
+  const bool log_file = IsLogFile(request);
   std::string text;
-  if (!ReadWholeFile(request.input, &text)) {
+  if (!log_file && !ReadWholeFile(request.input, &text)) {
     err << "korvax_import: cannot read " << request.input
         << " (missing, not a regular file, or larger than 256 MB)\n";
     return kExitInput;
@@ -142,16 +296,19 @@ int Import(const ImportRequest& request, std::ostream& out, std::ostream& err) {
     err << "korvax_import: " << request.output << " is read-only; it was left as it was\n";
     return kExitOutput;
   }
-  const bool adif = request.form == ImportRequest::Form::kAdif ||
-                    (request.form == ImportRequest::Form::kByName &&
-                     (EndsWithNoCase(request.input, ".adi") || EndsWithNoCase(request.input, ".adif")));
   int cut = 0;
-  if (adif) {
-    // Sorted by time before any is written: held as stored bytes meanwhile.
-    StoredQsos qsos;
-    if (!ReadAdifRecords(text, request, &qsos, err)) return kExitInput;
-    std::string().swap(text);
-    qsos.WriteTo(writer);
+  if (log_file) {
+    // Sorted by time before any is written.
+    SortedQsos qsos(request.output);
+    if (!qsos.ok()) {
+      err << "korvax_import: cannot write beside " << request.output << "\n";
+      return kExitOutput;
+    }
+    if (!ReadLogRecords(request, &qsos, err)) return kExitInput;
+    if (!qsos.WriteTo(writer, request.keep_order)) {
+      err << "korvax_import: cannot write " << request.output << "\n";
+      return kExitOutput;
+    }
     cut = qsos.cut();
   } else {
     // In file order: each goes straight to the database, which an error abandons.
@@ -187,7 +344,15 @@ int RunImportTool(const std::vector<std::string>& args, std::ostream& out, std::
     } else if (arg == "--text") {
       request.form = ImportRequest::Form::kText;
     } else if (arg == "--utf8") {
-      request.mapping.utf8 = true;
+      request.encoding = qso_log::LogEncoding::kUtf8;
+    } else if (arg == "--encoding" && has_value) {
+      qso_log::LogEncoding encoding;
+      if (!qso_log::ParseEncodingName(args[++i], encoding)) {
+        err << "korvax_import: unknown encoding " << EscapedForMessage(args[i])
+            << " (Shift-JIS, UTF-8 or Latin-1)\n";
+        return kExitUsage;
+      }
+      request.encoding = encoding;
     } else if (arg == "--keep-order") {
       request.keep_order = true;
     } else if (arg == "--qth-field" && has_value) {

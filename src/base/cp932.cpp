@@ -1,20 +1,27 @@
 #include "base/cp932.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace cp932 {
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-size_t CharLength(std::string_view text, size_t pos) {
-  if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos]))) {
-    return 2;
-  }
-  return 1;
-}
+namespace {
+// Texts up to this long are searched by one step through their characters.
+constexpr size_t kShortText = 128;
+}  // namespace
 
 size_t Find(std::string_view text, std::string_view pattern, size_t from) {
   if (pattern.empty()) return std::string_view::npos;
+  if (text.size() - std::min(from, text.size()) <= kShortText) {
+    // A Remarks text or a mark list: comparing at each character is quicker than the
+    // library's search followed by the same step up to what it found.
+    for (size_t pos = from; pos + pattern.size() <= text.size(); pos += CharLength(text, pos)) {
+      if (text[pos] == pattern.front() && std::memcmp(text.data() + pos, pattern.data(), pattern.size()) == 0) {
+        return pos;
+      }
+    }
+    return std::string_view::npos;
+  }
   size_t boundary = from;  // always a character boundary at or before the next candidate
   size_t search_from = from;
   while (true) {

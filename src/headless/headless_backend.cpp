@@ -157,6 +157,10 @@ std::vector<std::string> HeadlessBackend::GetItems(WidgetId combo) { return At(c
 void HeadlessBackend::SetItemIndex(WidgetId combo, int index) {
   WidgetState& state = At(combo);
   state.item_index = index >= 0 && index < static_cast<int>(state.items.size()) ? index : -1;
+  // As a real combo box does, a choice shows in a typed-into field.
+  if (state.kind == ui::WidgetKind::kEditComboBox && state.item_index >= 0) {
+    state.text = state.items[static_cast<size_t>(state.item_index)];
+  }
 }
 
 int HeadlessBackend::GetItemIndex(WidgetId combo) { return At(combo).item_index; }

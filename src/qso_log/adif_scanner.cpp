@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/cp932.h"
 #include "base/string_utils.h"
 
 namespace qso_log {
@@ -202,14 +203,32 @@ std::size_t AdifScanner::ValueEnd(std::size_t start, std::size_t declared, bool&
     return std::string::npos;
   }
   if (IsAscii(std::string_view(buffer_).substr(start, declared))) return byte_end;
-  const std::size_t char_bytes = CharactersToBytes(buffer_, start, declared, encoding_);
-  if (char_bytes == std::string::npos && !finished_) {
+  std::size_t char_end = std::string::npos;
+  bool inside = false;  // byte_end falls inside a character
+  if (encoding_ == LogEncoding::kShiftJis) {
+    // One step through the characters answers both: where `declared` of them end (they
+    // span byte_end, a character being a byte at least), and whether byte_end is between
+    // two of them.
+    std::size_t at = start;
+    std::size_t count = 0;
+    for (; count < declared && at < buffer_.size(); ++count) {
+      const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(buffer_[at]));
+      if (lead && at + 1 == buffer_.size()) break;  // its second byte is still to come
+      if (at < byte_end && at + (lead ? 2 : 1) > byte_end) inside = byte_end < buffer_.size();
+      at += lead ? 2 : 1;
+    }
+    if (count == declared) char_end = at;
+  } else {
+    const std::size_t char_bytes = CharactersToBytes(buffer_, start, declared, encoding_);
+    if (char_bytes != std::string::npos) char_end = start + char_bytes;
+    inside = InsideCharacter(buffer_, start, byte_end, encoding_);
+  }
+  if (char_end == std::string::npos && !finished_) {
     need_more = true;
     return std::string::npos;
   }
-  const std::size_t char_end = char_bytes == std::string::npos ? std::string::npos : start + char_bytes;
   if (char_end == byte_end) return byte_end;
-  const bool bytes_fit = !InsideCharacter(buffer_, start, byte_end, encoding_) && NextTagFollows(byte_end, need_more);
+  const bool bytes_fit = !inside && NextTagFollows(byte_end, need_more);
   if (need_more) return std::string::npos;
   if (bytes_fit || char_end == std::string::npos) return byte_end;
   const bool characters_fit = NextTagFollows(char_end, need_more);

@@ -6,6 +6,7 @@
 
 #include "base/platform.h"
 #include "tally/qso_record.h"
+#include "tally/tally_support.h"
 
 namespace tally {
 
@@ -17,7 +18,6 @@ constexpr size_t kMaxInline = 6;       // time and QTH code: 6 bytes and a NUL
 constexpr size_t kMaxShortText = 32;   // frequency, mode
 constexpr size_t kMaxCodeText = 1000;  // each of the two code texts
 constexpr int kFirstFreeByte = 1800;   // past the fields the tally reads
-constexpr uint32_t kNoText = 0xFFFFFFFF;
 constexpr size_t kArenaBlock = 1 << 20;
 
 // Bands in FreqPCheck's order: the lowest and highest kHz, and the ADIF band name.
@@ -257,6 +257,8 @@ bool LogQsoReader::Read(const qso_log::LogQso& qso, qso_log::LogEncoding encodin
   facts.portable = facts.call.find('/') != std::string::npos;
 
   facts.qth = Sjis(QthCode(names_.empty() ? picked_.cnty : named_.front()), encoding);
+  // The record's QTH field holds six bytes: the tally matches what it holds.
+  if (facts.qth.size() > kMaxInline) facts.qth.resize(kMaxInline);
   facts.codes1.clear();
   facts.codes2.clear();
   if (names_.empty()) {
@@ -271,10 +273,19 @@ bool LogQsoReader::Read(const qso_log::LogQso& qso, qso_log::LogEncoding encodin
   return true;
 }
 
+void LogFileSource::LastPlaces::Push(int32_t place) {
+  places_[next_] = place;
+  next_ = (next_ + 1) % places_.size();
+  ++pushed_;
+}
+
+int32_t LogFileSource::LastPlaces::Oldest() const { return pushed_ >= places_.size() ? places_[next_] : 0; }
+
 LogFileSource::LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding,
-                             AwardCodeRules rules, KeepRule keep, ReadProgress progress)
+                             AwardCodeRules rules, KeepRule keep, ReadProgress progress,
+                             std::optional<PassLimits> limits)
     : path_(std::move(path)), encoding_(encoding), rules_(std::move(rules)), keep_(std::move(keep)),
-      progress_(std::move(progress)) {}
+      progress_(std::move(progress)), limits_(std::move(limits)) {}
 
 LogFileSource::~LogFileSource() = default;
 
@@ -282,48 +293,85 @@ int32_t LogFileSource::GetKrdllVersion() { return kLibraryLikeVersion; }
 int32_t LogFileSource::SetDbsShare(int32_t) { return 0; }
 
 int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
-  slots_.clear();
+  kept_.clear();
   arena_.clear();
   arena_used_ = kArenaBlock;
-  last_read_ = 0;
+  newest_ = cutoff_ = 0;
+  older_all_ = older_from_start_ = LastPlaces(10);
+  old_city_all_ = old_city_from_start_ = LastPlaces(11);
   LogQsoReader reader(rules_);
   LogQsoFacts facts;
   std::string why;
+  std::vector<qso_log::SkippedRecord> unusable;
   auto on_qso = [&](const qso_log::LogQso& qso, qso_log::LogEncoding encoding) {
     if (qso.number <= 0 || qso.number > INT32_MAX) return;
-    if (slots_.size() < static_cast<size_t>(qso.number)) slots_.resize(static_cast<size_t>(qso.number));
     if (!reader.Read(qso, encoding, facts, why)) {
-      result_.skipped.push_back({qso.number, qso.line, why});
+      unusable.push_back({qso.number, qso.line, why});
       return;
     }
-    Slot& slot = slots_[static_cast<size_t>(qso.number - 1)];
-    slot.gap = false;
-    std::memcpy(slot.date, facts.date.data(), sizeof slot.date);
-    slot.band = static_cast<int8_t>(facts.band);
-    slot.portable = facts.portable;
-    slot.mark = facts.mark;
-    if (!keep_ || keep_(facts)) slot.text = Keep(facts);
+    newest_ = static_cast<int32_t>(qso.number);
+    if (limits_) NoteForLimits(facts);
+    if (keep_ && !keep_(facts)) return;
+    Kept& kept = kept_.emplace_back();
+    kept.place = newest_;
+    kept.text = StoreTexts(facts);
+    std::memcpy(kept.date, facts.date.data(), sizeof kept.date);
+    kept.portable = facts.portable;
+    kept.mark = facts.mark;
   };
   qso_log::LogReadProgress on_block;
   if (progress_) on_block = [&](std::uintmax_t done, std::uintmax_t total) { return progress_(done, total); };
-  result_ = {};
-  qso_log::LogReadResult read = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
-  // The QSOs without a call sign or date were noted while reading; the reader's own go first.
-  std::vector<qso_log::SkippedRecord> unusable = std::move(result_.skipped);
-  result_ = std::move(read);
+  result_ = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
+  // The QSOs without a call sign or date go with the reader's own skipped records.
   result_.skipped.insert(result_.skipped.end(), unusable.begin(), unusable.end());
   std::sort(result_.skipped.begin(), result_.skipped.end(),
             [](const auto& a, const auto& b) { return a.number < b.number; });
   if (result_.problem == qso_log::LogProblem::kStopped) return kStopped;
-  const bool any = std::any_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.gap; });
-  if (result_.problem == qso_log::LogProblem::kNone && !any) result_.problem = qso_log::LogProblem::kNoQsos;
+  if (result_.problem == qso_log::LogProblem::kNone && newest_ == 0) result_.problem = qso_log::LogProblem::kNoQsos;
   if (result_.problem != qso_log::LogProblem::kNone) return kUnusable;
-  SetQsoNumber(record, qso_field::kNewest, static_cast<int32_t>(slots_.size()));
+  // The newest record is the file's last, a damaged one too.
+  if (!result_.skipped.empty()) {
+    newest_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(newest_, result_.skipped.back().number), INT32_MAX));
+  }
+  cutoff_ = Cutoff(newest_);
+  SetQsoNumber(record, qso_field::kNewest, newest_);
   SetQsoNumber(record, qso_field::kOpen, 1);
   return 0;
 }
 
-uint32_t LogFileSource::Keep(const LogQsoFacts& facts) {
+void LogFileSource::NoteForLimits(const LogQsoFacts& facts) {
+  const PassLimits& limits = *limits_;
+  const int32_t place = newest_;
+  const bool from_start = place >= limits.start_record;
+  if (DateKey(limits.start_date) > DateKey(facts.date)) {
+    older_all_.Push(place);
+    if (from_start) older_from_start_.Push(place);
+    return;
+  }
+  if (!limits.per_city || !limits.filters) return;
+  const int yy = (facts.date[0] - '0') * 10 + (facts.date[1] - '0');
+  if ((yy >= 51 ? 1900 + yy : 2000 + yy) >= 2015) return;
+  // The filters as the pass applies them, on the record as the pass would read it.
+  QsoRecord scratch;
+  const std::string_view texts[7] = {facts.call, facts.time, facts.qth, facts.frequency, facts.mode, {}, {}};
+  Fill(scratch.data(), place, facts.date.data(), facts.mark, texts);
+  current_portable_ = facts.portable;
+  TextCalls calls(*this);
+  if (!QsoFilter(*limits.filters).Passes(scratch, *this, calls)) return;
+  old_city_all_.Push(place);
+  if (from_start) old_city_from_start_.Push(place);
+}
+
+int32_t LogFileSource::Cutoff(int32_t newest) const {
+  if (!limits_) return 0;
+  const int32_t start = limits_->start_record;
+  const bool whole_file = start < 1 || start >= newest;  // the pass starts from record 1 then
+  const int32_t older = whole_file ? older_all_.Oldest() : older_from_start_.Oldest();
+  const int32_t old_city = whole_file ? old_city_all_.Oldest() : old_city_from_start_.Oldest();
+  return std::max(older, old_city);
+}
+
+uint32_t LogFileSource::StoreTexts(const LogQsoFacts& facts) {
   const std::string_view texts[] = {facts.call, facts.time, facts.qth, facts.frequency, facts.mode,
                                     std::string_view(facts.codes1).substr(0, kMaxCodeText),
                                     std::string_view(facts.codes2).substr(0, kMaxCodeText)};
@@ -336,7 +384,7 @@ uint32_t LogFileSource::Keep(const LogQsoFacts& facts) {
   const auto at = static_cast<uint32_t>((arena_.size() - 1) * kArenaBlock + arena_used_);
   char* out = arena_.back().get() + arena_used_;
   for (std::string_view text : texts) {
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out += text.size();
     *out++ = '\0';
   }
@@ -344,32 +392,25 @@ uint32_t LogFileSource::Keep(const LogQsoFacts& facts) {
   return at;
 }
 
+const LogFileSource::Kept* LogFileSource::Find(int32_t place) const {
+  if (place <= cutoff_) return nullptr;
+  const auto found = std::lower_bound(kept_.begin(), kept_.end(), place,
+                                      [](const Kept& kept, int32_t wanted) { return kept.place < wanted; });
+  return found != kept_.end() && found->place == place ? &*found : nullptr;
+}
+
 char LogFileSource::MarkAt(int32_t place) const {
-  if (place < 1 || static_cast<size_t>(place) > slots_.size()) return ' ';
-  const Slot& slot = slots_[static_cast<size_t>(place - 1)];
-  return slot.gap ? ' ' : slot.mark;
+  const Kept* kept = Find(place);
+  return kept ? kept->mark : ' ';
 }
 
-bool LogFileSource::IsGap(int32_t number) {
-  return number < 1 || static_cast<size_t>(number) > slots_.size() || slots_[static_cast<size_t>(number - 1)].gap;
-}
+bool LogFileSource::IsGap(int32_t number) { return Find(number) == nullptr; }
 
-int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
-  if (IsGap(number)) return 1;
-  const Slot& slot = slots_[static_cast<size_t>(number - 1)];
+void LogFileSource::Fill(char* record, int32_t place, const char* date, char mark,
+                         const std::string_view (&texts)[7]) {
   std::memset(record, 0, qso_field::kQslMark + 1);
-  std::memcpy(record + qso_field::kDate, slot.date, sizeof slot.date);
-  record[qso_field::kQslMark] = slot.mark;
-  std::string_view texts[7] = {};
-  if (slot.text != kNoText) {
-    const char* at = arena_[slot.text / kArenaBlock].get() + slot.text % kArenaBlock;
-    for (std::string_view& text : texts) {
-      text = at;
-      at += text.size() + 1;
-    }
-  } else if (slot.band >= 0) {
-    texts[3] = kBands[static_cast<size_t>(slot.band)].frequency;
-  }
+  std::memcpy(record + qso_field::kDate, date, 8);
+  record[qso_field::kQslMark] = mark;
   const auto put_inline = [record](int field, std::string_view text, size_t limit) {
     if (!text.empty()) std::memcpy(record + field, text.data(), std::min(text.size(), limit));
   };
@@ -381,8 +422,20 @@ int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
   free_byte = PutQsoText(record, qso_field::kMode, free_byte, texts[4], kMaxShortText);
   free_byte = PutQsoText(record, qso_field::kRemarks1, free_byte, texts[5], kMaxCodeText);
   PutQsoText(record, qso_field::kRemarks2, free_byte, texts[6], kMaxCodeText);
-  SetQsoNumber(record, qso_field::kLastRead, number);
-  last_read_ = number;
+  SetQsoNumber(record, qso_field::kLastRead, place);
+}
+
+int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
+  const Kept* kept = Find(number);
+  if (!kept) return 1;
+  std::string_view texts[7];
+  const char* at = arena_[kept->text / kArenaBlock].get() + kept->text % kArenaBlock;
+  for (std::string_view& text : texts) {
+    text = at;
+    at += text.size() + 1;
+  }
+  Fill(record, number, kept->date, kept->mark, texts);
+  current_portable_ = kept->portable;
   return 0;
 }
 
@@ -401,9 +454,7 @@ int32_t LogFileSource::FreqPCheck(const char* frequency) {
   return frequency ? BandOfKhz(Khz(frequency)) : -1;
 }
 
-int32_t LogFileSource::isPortable(const char*) {
-  return !IsGap(last_read_) && slots_[static_cast<size_t>(last_read_ - 1)].portable ? 0 : -1;
-}
+int32_t LogFileSource::isPortable(const char*) { return current_portable_ ? 0 : -1; }
 
 int32_t LogFileSource::ChosonCheck(const char* qth_code) {
   if (!qth_code) return 0;

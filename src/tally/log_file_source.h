@@ -19,6 +19,7 @@
 #include "qso_log/log_file.h"
 #include "tally/award_code_rules.h"
 #include "tally/qso_source.h"
+#include "tally/tally_engine.h"
 
 namespace tally {
 
@@ -60,17 +61,30 @@ class LogQsoReader {
   std::vector<std::string_view> named_;  // the values of names_ in this QSO
 };
 
+// How far down a tally's passes read, for a source that can drop the QSOs below that
+// while it reads: the start date and start record, and for a one-per-city list its
+// filters (the eleventh QSO before 2015 that passes them ends a pass).
+struct PassLimits {
+  std::string start_date;  // yy/mm/dd as the tally compares it
+  int32_t start_record = 1;
+  bool per_city = false;
+  const TallyOptions* filters = nullptr;  // with per_city: the band, mode and portable choices
+};
+
 class LogFileSource : public QsoSource {
  public:
-  // Whether the texts of a QSO are kept (its date, band, portable flag and mark always are).
-  // It may cut the code texts from their front first (where nothing it searches for stands).
+  // Whether a QSO is kept, so that the tally can read it by its place; the others are
+  // gaps. It may cut the code texts from their front first (where nothing it searches
+  // for stands). Without a rule every QSO is kept.
   using KeepRule = std::function<bool(LogQsoFacts&)>;
-  // Called every few thousand QSOs while the file is read: the bytes read and the file's
-  // size; false stops the reading (open then fails with kStopped).
+  // Called after each block of the file: the bytes read and the file's size; false stops
+  // the reading (open then fails with kStopped).
   using ReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t total)>;
 
+  // With `limits`, what the tally would never reach is dropped too, so that what is held
+  // grows with the QSOs that can count, not with the file.
   LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding, AwardCodeRules rules,
-                KeepRule keep, ReadProgress progress = {});
+                KeepRule keep, ReadProgress progress = {}, std::optional<PassLimits> limits = std::nullopt);
   ~LogFileSource() override;
   LogFileSource(const LogFileSource&) = delete;
   LogFileSource& operator=(const LogFileSource&) = delete;
@@ -82,7 +96,7 @@ class LogFileSource : public QsoSource {
   // What the last open found: the reader's result, with the QSOs that had no call sign or
   // date added to its skipped records.
   const qso_log::LogReadResult& Result() const { return result_; }
-  // The confirmation mark of the QSO at `place`; blank for a gap or a place not in the file.
+  // The confirmation mark of the kept QSO at `place`; blank for any other place.
   char MarkAt(int32_t place) const;
 
   int32_t GetKrdllVersion() override;
@@ -98,29 +112,54 @@ class LogFileSource : public QsoSource {
   bool IsGap(int32_t number) override;
 
  private:
-  // What every QSO keeps: 16 bytes.
-  struct Slot {
-    uint32_t text = 0xFFFFFFFF;  // the kept texts in arena_: call, time, QTH, frequency, mode, codes1, codes2
-    char date[8] = {};           // yy/mm/dd
-    int8_t band = -1;
-    bool gap = true;
+  // A kept QSO: its place, its texts in arena_ (call, time, QTH, frequency, mode, codes1,
+  // codes2, each followed by a NUL) and the rest.
+  struct Kept {
+    int32_t place = 0;
+    uint32_t text = 0;
+    char date[8] = {};  // yy/mm/dd
     bool portable = false;
     char mark = ' ';
   };
-  // Stores the texts; their place in arena_.
-  uint32_t Keep(const LogQsoFacts& facts);
+  // The last few places of a kind of QSO, newest last.
+  class LastPlaces {
+   public:
+    explicit LastPlaces(size_t count) : places_(count, 0) {}
+    void Push(int32_t place);
+    // The place `count` QSOs down from the newest, 0 when there were fewer.
+    int32_t Oldest() const;
+
+   private:
+    std::vector<int32_t> places_;
+    size_t next_ = 0;
+    size_t pushed_ = 0;
+  };
+
+  uint32_t StoreTexts(const LogQsoFacts& facts);
+  const Kept* Find(int32_t place) const;
+  // Fills `record` as KRX_read does.
+  void Fill(char* record, int32_t place, const char* date, char mark, const std::string_view (&texts)[7]);
+  // Notes the QSO where the tally's passes would count it towards their end.
+  void NoteForLimits(const LogQsoFacts& facts);
+  int32_t Cutoff(int32_t newest) const;
 
   std::string path_;
   std::optional<qso_log::LogEncoding> encoding_;
   AwardCodeRules rules_;
   KeepRule keep_;
   ReadProgress progress_;
+  std::optional<PassLimits> limits_;
   qso_log::LogReadResult result_;
-  std::deque<Slot> slots_;  // by place - 1; a deque, so that growing never copies it all
-  // The kept QSOs' texts, NUL after each, in blocks that are never moved.
+  std::deque<Kept> kept_;  // by place; a deque, so that growing never copies it all
+  // The kept QSOs' texts in blocks that are never moved.
   std::vector<std::unique_ptr<char[]>> arena_;
   size_t arena_used_ = 0;
-  int32_t last_read_ = 0;
+  int32_t newest_ = 0;
+  int32_t cutoff_ = 0;  // places up to this one are never reached
+  bool current_portable_ = false;  // of the record last filled
+  // The older QSOs (ten end a pass) and the one-per-city QSOs before 2015 (eleven end
+  // it), among all QSOs and among those from the start record on.
+  LastPlaces older_all_{10}, older_from_start_{10}, old_city_all_{11}, old_city_from_start_{11};
 };
 
 }  // namespace tally

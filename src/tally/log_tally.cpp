@@ -5,10 +5,14 @@
 #include <string>
 
 #include "base/cp932.h"
+#include "base/sjis_text.h"
+#include <memory>
 #include "tally/log_file_source.h"
 #include "tally/log_tally_texts.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
+#include "tally/split_targets.h"
+#include "tally/target_index.h"
 #include "targets/comma_text.h"
 #include "targets/worked_field.h"
 
@@ -75,22 +79,32 @@ bool CutToKeywords(LogQsoFacts& facts, const std::vector<std::string>& keywords)
   return any;
 }
 
-// Which QSOs the tally can match, and the part of their texts it can match in. ZA and
-// one-per-city lists match by the QTH code: every QSO is kept, without its code texts.
-// Other lists match their pass keywords (as the passes cut them) in the code texts: a
-// QSO is kept from the first hit on, and only when there is one (a mixed list also keeps
-// every QSO with a QTH code for its ZA pass).
-LogFileSource::KeepRule KeepRuleFor(const std::vector<std::string>& lines, const TallyOptions& options) {
+// Whether a code text holds a code that some target holds: the code from each hit of the
+// keyword through its comma, the first only unless every code counts.
+bool AnyCodeHeld(std::string_view text, std::string_view keyword, bool every_code, TargetIndex& index) {
+  for (size_t from = 0; from < text.size();) {
+    const size_t hit = cp932::Find(text, keyword, from);
+    if (hit == std::string_view::npos) return false;
+    const size_t comma = cp932::Find(text, ",", hit);
+    if (comma == std::string_view::npos) return false;
+    if (!index.CodeLines(text.substr(hit, comma - hit + 1)).empty()) return true;
+    if (!every_code) return false;
+    from = comma + 1;
+  }
+  return false;
+}
+
+// Which QSOs the tally can match, and the part of their texts it can match in. A list of
+// one kind matches through an index of its targets as the tally starts: a QSO whose code
+// (or QTH code, for ZA and one-per-city lists) no target holds is not kept. (Only an entry
+// that the tally itself appends could make such a QSO match later, and entries hold call
+// signs and numbers.) A mixed list runs a pass for each of its keywords: there a QSO is
+// kept when its texts hold one of them, or a QTH code for the ZA pass.
+LogFileSource::KeepRule KeepRuleFor(const std::vector<std::string>& lines, const TallyOptions& options,
+                                    bool every_code) {
   KeywordSlots slots = options.AwdKeywords;
   slots[kKeywordSlots - 1] = kFixedLastSlot;
   const ListKind list = ClassifyList(lines, slots);
-  if (list.ZaList || list.PerCityList) {
-    return [](LogQsoFacts& facts) {
-      facts.codes1.clear();
-      facts.codes2.clear();
-      return true;
-    };
-  }
   std::vector<std::string> keywords;
   if (list.MixedList) {
     keywords = {kStationPrefix, kHotSpringPrefix};
@@ -101,10 +115,39 @@ LogFileSource::KeepRule KeepRuleFor(const std::vector<std::string>& lines, const
     keywords.push_back(options.AwardKeyword.substr(0, kKeywordBytes));
   }
   for (std::string& keyword : keywords) ClassifyKeyword(keyword, options.AwdKeywords);
-  const bool by_qth_too = list.MixedList;
-  return [keywords, by_qth_too](LogQsoFacts& facts) {
-    const bool hit = CutToKeywords(facts, keywords);
-    return hit || (by_qth_too && !facts.qth.empty());
+  if (list.MixedList) {
+    return [keywords](LogQsoFacts& facts) { return CutToKeywords(facts, keywords) || !facts.qth.empty(); };
+  }
+
+  struct Held {
+    explicit Held(const std::vector<std::string>& lines, TargetIndex::Mode mode, const std::string& keyword)
+        : targets(lines), index(targets, mode, keyword) {}
+    SplitTargets targets;
+    TargetIndex index;
+  };
+  const TargetIndex::Mode mode = list.ZaList ? TargetIndex::Mode::kZa
+                                 : list.PerCityList ? TargetIndex::Mode::kPerCity
+                                                    : TargetIndex::Mode::kCodeText;
+  auto held = std::make_shared<Held>(lines, mode, keywords.front());
+  if (mode == TargetIndex::Mode::kCodeText) {
+    return [held, keywords, every_code](LogQsoFacts& facts) {
+      if (!CutToKeywords(facts, keywords)) return false;
+      const std::string& keyword = keywords.front();
+      return AnyCodeHeld(facts.codes1, keyword, every_code, held->index) ||
+             AnyCodeHeld(facts.codes2, keyword, every_code, held->index);
+    };
+  }
+  const bool ward_rule_on = (options.AwardOptions & 1) != 0;
+  return [held, mode, ward_rule_on](LogQsoFacts& facts) {
+    facts.codes1.clear();
+    facts.codes2.clear();
+    std::string key = "," + std::string(facts.qth.substr(0, facts.qth.find_last_not_of(' ') + 1)) + ",";
+    if (key.size() < 6) return false;
+    if (mode == TargetIndex::Mode::kZa) return !held->index.ZaLines(key).empty();
+    const bool ward_rule = ward_rule_on && facts.qth.size() == 6 &&
+                           facts.qth.find_first_not_of("0123456789") == std::string::npos &&
+                           !facts.qth.starts_with("1001");
+    return !held->index.CityLines(key, ward_rule).empty();
   };
 }
 
@@ -183,8 +226,15 @@ TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& opt
     stopped = stopped || callbacks.CancelRequested();
     return !stopped;
   };
-  LogFileSource source(options.log_path, options.log_encoding, options.code_rules, KeepRuleFor(lines, options),
-                       progress);
+  PassLimits limits;
+  limits.start_date = sjis::FirstChars(options.start_date, kStartDateBytes);
+  limits.start_record = options.start_record;
+  KeywordSlots slots = options.AwdKeywords;
+  slots[kKeywordSlots - 1] = kFixedLastSlot;
+  limits.per_city = ClassifyList(lines, slots).PerCityList;
+  limits.filters = &log_options;
+  LogFileSource source(options.log_path, options.log_encoding, options.code_rules,
+                       KeepRuleFor(lines, options, log_options.every_code), progress, limits);
   LogCallbacks log_callbacks(callbacks);
   TallyResult result = RunTally(lines, source, log_options, log_callbacks);
   if (position >= 0 && result.end == TallyEnd::kNoDatabase) callbacks.ShowProgress(false);

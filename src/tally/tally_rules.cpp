@@ -1,5 +1,6 @@
 #include "tally/tally_rules.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "base/cp932.h"
@@ -143,9 +144,15 @@ void AppendEntryText(std::string& field4, std::string_view call, char qsl_mark,
   const BracketPair& pair = style.PairFor(qsl_mark);
   // Every entry after the first is set off by ":", whatever the length of the first.
   if (!field4.empty()) field4 += ':';
-  for (const char byte : call) field4 += static_cast<unsigned char>(byte) < ' ' ? ' ' : byte;
+  const size_t call_at = field4.size();
+  field4 += call;
+  for (size_t i = call_at; i < field4.size(); ++i) {
+    if (static_cast<unsigned char>(field4[i]) < ' ') field4[i] = ' ';
+  }
   field4 += pair.open;
-  field4 += std::to_string(record_number);
+  char number[16];
+  const auto written = std::to_chars(number, number + sizeof number, record_number);
+  field4.append(number, written.ptr);
   field4 += pair.close;
 }
 

@@ -56,8 +56,15 @@ class TextCalls {
   int32_t StrToLong(std::string_view text) { return source_.StrToLong(Terminated(text, first_)); }
   int32_t FreqPCheck(std::string_view text) { return source_.FreqPCheck(Terminated(text, first_)); }
   int32_t ChosonCheck(std::string_view text) { return source_.ChosonCheck(Terminated(text, first_)); }
+  // The tally compares one start date with the date of every record, and a log holds
+  // many QSOs of each day: the library's answer for the same two dates is asked once.
   int32_t DateComp(std::string_view a, std::string_view b) {
-    return source_.DateComp(Terminated(a, first_), Terminated(b, second_));
+    if (date_known_ && a == date_a_ && b == date_b_) return date_result_;
+    date_result_ = source_.DateComp(Terminated(a, first_), Terminated(b, second_));
+    date_a_.assign(a);
+    date_b_.assign(b);
+    date_known_ = true;
+    return date_result_;
   }
 
  private:
@@ -69,6 +76,10 @@ class TextCalls {
   QsoSource& source_;
   std::string first_;
   std::string second_;
+  bool date_known_ = false;
+  std::string date_a_;
+  std::string date_b_;
+  int32_t date_result_ = 0;
 };
 
 // The portable/fixed choice, the bands and the modes of a tally: whether a record inside

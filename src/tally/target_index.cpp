@@ -1,6 +1,7 @@
 #include "tally/target_index.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "base/cp932.h"
@@ -66,8 +67,83 @@ bool HasInnerComma(std::string_view key) {
 
 }  // namespace
 
+void TargetIndex::KeyTable::Pack(std::string_view key, uint64_t (&packed)[2]) {
+  unsigned char bytes[kInlineKey] = {};
+  std::memcpy(bytes, key.data(), std::min(key.size(), kInlineKey));
+  std::memcpy(packed, bytes, sizeof bytes);
+}
+
+uint64_t TargetIndex::KeyTable::Hash(const uint64_t (&packed)[2], size_t size) {
+  uint64_t hash = (packed[0] ^ 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+  hash ^= (packed[1] + size) * 0x94D049BB133111EBULL;
+  hash ^= hash >> 31;
+  hash *= 0xD6E8FEB86659FD93ULL;
+  return hash ^ (hash >> 32);
+}
+
+void TargetIndex::KeyTable::Build(const LineMap& map) {
+  size_t capacity = 16;
+  while (capacity < map.size() * 2) capacity *= 2;
+  slots_.assign(capacity, Slot());
+  mask_ = capacity - 1;
+  for (const auto& [key, lines] : map) {
+    const bool fits = key.size() <= kInlineKey && lines.back() <= UINT32_MAX && lines.size() <= UINT32_MAX;
+    if (lines.empty() || !fits) {
+      if (!lines.empty()) long_keys_.emplace(key, lines);
+      continue;
+    }
+    Slot slot;
+    Pack(key, slot.key);
+    slot.size = static_cast<uint8_t>(key.size());
+    slot.count = static_cast<uint32_t>(lines.size());
+    if (lines.size() == 1) {
+      slot.line = static_cast<uint32_t>(lines.front());
+    } else {
+      slot.line = static_cast<uint32_t>(lines_.size());
+      lines_.insert(lines_.end(), lines.begin(), lines.end());
+    }
+    for (uint64_t at = Hash(slot.key, slot.size);; ++at) {
+      Slot& place = slots_[at & mask_];
+      if (place.count == 0) {
+        place = slot;
+        break;
+      }
+    }
+  }
+}
+
+template <class Each>
+void TargetIndex::KeyTable::ForEachLine(std::string_view key, Each each) const {
+  if (key.size() > kInlineKey) {
+    if (auto found = long_keys_.find(std::string(key)); found != long_keys_.end()) {
+      for (size_t i : found->second) each(i);
+    }
+    return;
+  }
+  uint64_t packed[2];
+  Pack(key, packed);
+  for (uint64_t at = Hash(packed, key.size());; ++at) {
+    const Slot& slot = slots_[at & mask_];
+    if (slot.count == 0) break;
+    if (slot.size != key.size() || slot.key[0] != packed[0] || slot.key[1] != packed[1]) continue;
+    if (slot.count == 1) {
+      each(size_t{slot.line});
+    } else {
+      for (uint32_t n = 0; n < slot.count; ++n) each(size_t{lines_[slot.line + n]});
+    }
+    return;
+  }
+  // A short key whose lines did not fit a slot.
+  if (!long_keys_.empty()) {
+    if (auto found = long_keys_.find(std::string(key)); found != long_keys_.end()) {
+      for (size_t i : found->second) each(i);
+    }
+  }
+}
+
 TargetIndex::TargetIndex(SplitTargets& targets, Mode mode, std::string_view keyword)
-    : targets_(targets), mode_(mode), states_(targets.size()) {
+    : targets_(targets), mode_(mode), states_(targets.size()), flags_(targets.size(), 0),
+      worked_(targets.size(), nullptr) {
   if (mode_ == Mode::kCodeText) {
     const size_t comma = cp932::Find(keyword, ",");
     keyword_ = keyword.substr(0, comma == std::string_view::npos ? comma : comma + 1);
@@ -76,6 +152,8 @@ TargetIndex::TargetIndex(SplitTargets& targets, Mode mode, std::string_view keyw
     keyword_ = sjis::FirstBytesPadded(keyword, 2);
   }
   for (size_t i = 1; i < targets_.size(); ++i) AddLine(i);
+  segments_.Build(building_);
+  LineMap().swap(building_);
 }
 
 void TargetIndex::AddLine(size_t i) {
@@ -83,18 +161,20 @@ void TargetIndex::AddLine(size_t i) {
   const std::string head =
       targets::JoinCommaText(std::span<const std::string>(fields.data(), SplitTargets::kWorkedField)) + ",";
   LineState& state = states_[i];
+  bool in_scope = false;
   switch (mode_) {
     case Mode::kCodeText:
-      state.in_scope = true;
+      in_scope = true;
       break;
     case Mode::kZa:
-      state.in_scope = head.starts_with(kZaPrefix);
+      in_scope = head.starts_with(kZaPrefix);
       break;
     case Mode::kPerCity:
-      state.in_scope = sjis::FirstBytesPadded(head, 2) == keyword_;
+      in_scope = sjis::FirstBytesPadded(head, 2) == keyword_;
       break;
   }
-  if (!state.in_scope) return;
+  if (!in_scope) return;
+  flags_[i] |= kInScope;
   if (mode_ == Mode::kPerCity) {
     if (targets_.ReadFieldCount(i) > 2) {
       Add(city_of_, "," + fields[2], i);
@@ -110,13 +190,13 @@ void TargetIndex::AddLine(size_t i) {
               !LastByteOnBoundary(head) || !IsBare(worked) || EndsInsideCharacter(worked, 0);
   if (!slow && mode_ == Mode::kCodeText) slow = after_head.find(keyword_) != std::string_view::npos;
   if (slow) {
-    state.slow = true;
+    flags_[i] |= kSlow;
     slow_lines_.push_back(i);
     NoteSlowText(i, line);
     return;
   }
   const std::string_view tail = after_head.substr(worked.size());
-  state.has_suffix = !tail.empty();
+  if (!tail.empty()) flags_[i] |= kHasSuffix;
   switch (mode_) {
     case Mode::kCodeText:
       state.suffix_head = tail.substr(0, keyword_.size() - 1);
@@ -140,7 +220,7 @@ void TargetIndex::IndexCodeText(size_t i, std::string_view head) {
        hit = cp932::Find(head, keyword_, hit + cp932::CharLength(head, hit))) {
     // The comma before field 4 is on a boundary, so there always is one.
     const size_t comma = cp932::Find(head, ",", hit);
-    Add(segments_, std::string(head.substr(hit, comma - hit + 1)), i);
+    Add(building_, std::string(head.substr(hit, comma - hit + 1)), i);
   }
 }
 
@@ -152,7 +232,7 @@ void TargetIndex::IndexSegments(size_t i, std::string_view text, bool boundaries
     if (next == std::string_view::npos) break;
     const size_t length = next - pos + 1;
     if (length >= kMinKeyBytes && length <= kMaxKeyBytes) {
-      Add(segments_, std::string(text.substr(pos, length)), i);
+      Add(building_, std::string(text.substr(pos, length)), i);
     }
   }
 }
@@ -163,7 +243,8 @@ void TargetIndex::Add(LineMap& map, const std::string& key, size_t i) {
 }
 
 void TargetIndex::MarkSlow(size_t i) {
-  states_[i].slow = true;
+  flags_[i] |= kSlow;
+  worked_[i] = nullptr;
   slow_lines_.insert(std::lower_bound(slow_lines_.begin(), slow_lines_.end(), i), i);
   NoteSlowText(i, targets_.Line(i));
 }
@@ -178,27 +259,36 @@ void TargetIndex::NoteSlowText(size_t i, std::string_view text) {
 
 void TargetIndex::AddDynamic(size_t i) {
   const std::string& worked = targets_.fields(i)[SplitTargets::kWorkedField];
-  if (states_[i].has_suffix && !worked.empty() && worked.size() <= kMaxQthBytes) {
+  if (Has(i, kHasSuffix) && !worked.empty() && worked.size() <= kMaxQthBytes) {
     Add(dynamic_, worked, i);
   }
 }
 
 void TargetIndex::DropDynamic(size_t i, std::string_view worked_field) {
-  if (!states_[i].has_suffix || worked_field.empty() || worked_field.size() > kMaxQthBytes) return;
+  if (!Has(i, kHasSuffix) || worked_field.empty() || worked_field.size() > kMaxQthBytes) return;
   auto found = dynamic_.find(std::string(worked_field));
   if (found == dynamic_.end()) return;
   std::vector<size_t>& lines = found->second;
   lines.erase(std::remove(lines.begin(), lines.end(), i), lines.end());
 }
 
+// A line in the index neither has trailing empty fields nor loses field 4 (it is never
+// left empty once appended to), so preparing its field for an append changes nothing
+// after the first time: the field stays where it is until the pass ends.
+std::string& TargetIndex::WorkedField(size_t i) {
+  if (worked_[i] != nullptr) return *worked_[i];
+  std::string& worked = targets_.WorkedFieldForAppend(i);
+  if ((flags_[i] & (kInScope | kSlow)) == kInScope) worked_[i] = &worked;
+  return worked;
+}
+
 void TargetIndex::AppendEntry(size_t i, std::string_view call, char qsl_mark, int32_t record_number,
                               const EntryStyle& style) {
-  std::string& worked = targets_.WorkedFieldForAppend(i);
-  const LineState& state = states_[i];
-  if (!state.in_scope || state.slow) {
+  std::string& worked = WorkedField(i);
+  if (!Has(i, kInScope) || Has(i, kSlow)) {
     const size_t old_size = worked.size();
     AppendEntryText(worked, call, qsl_mark, record_number, style);
-    if (state.slow) NoteSlowText(i, std::string_view(worked).substr(old_size));
+    if (Has(i, kSlow)) NoteSlowText(i, std::string_view(worked).substr(old_size));
     return;
   }
   if (mode_ != Mode::kCodeText) DropDynamic(i, worked);
@@ -212,18 +302,23 @@ void TargetIndex::AppendEntry(size_t i, std::string_view call, char qsl_mark, in
 }
 
 bool TargetIndex::GrowthKeepsIndex(size_t i, size_t old_size) const {
-  const std::string_view worked = targets_.fields(i)[SplitTargets::kWorkedField];
-  const std::string_view added = worked.substr(old_size);
+  const std::string_view worked =
+      worked_[i] != nullptr ? *worked_[i] : targets_.fields(i)[SplitTargets::kWorkedField];
   if (old_size == 0 && !IsBare(worked.substr(0, 1))) return false;
-  if (std::any_of(added.begin(), added.end(), IsControlOrComma)) return false;
-  // The old field ended on a boundary, so the added text starts on one.
-  if (EndsInsideCharacter(worked, old_size)) return false;
+  // One step through the added text, which starts on a boundary as the old field ended on
+  // one: no comma or control byte, and no lead byte left without its second byte.
+  for (size_t pos = old_size; pos < worked.size(); ++pos) {
+    if (IsControlOrComma(worked[pos])) return false;
+    if (cp932::IsLeadByte(static_cast<unsigned char>(worked[pos]))) {
+      if (++pos == worked.size() || IsControlOrComma(worked[pos])) return false;
+    }
+  }
   if (mode_ != Mode::kCodeText) return true;
   const size_t overlap = keyword_.size() - 1;
   if (worked.find(keyword_, old_size > overlap ? old_size - overlap : 0) != std::string_view::npos) {
     return false;
   }
-  if (states_[i].has_suffix && overlap > 0) {
+  if (Has(i, kHasSuffix) && overlap > 0) {
     std::string junction(worked.substr(worked.size() - std::min(overlap, worked.size())));
     junction += states_[i].suffix_head;
     if (junction.find(keyword_) != std::string::npos) return false;
@@ -232,7 +327,7 @@ bool TargetIndex::GrowthKeepsIndex(size_t i, size_t old_size) const {
 }
 
 bool TargetIndex::SlowLineHolds(size_t i, std::string_view key) const {
-  if (states_[i].slow) {
+  if (Has(i, kSlow)) {
     const std::bitset<256>& bytes = states_[i].bytes;
     for (const char byte : key) {
       if (!bytes.test(static_cast<unsigned char>(byte))) return false;
@@ -246,12 +341,12 @@ bool TargetIndex::SlowLineHolds(size_t i, std::string_view key) const {
 const std::vector<size_t>& TargetIndex::CodeLines(std::string_view code) {
   result_.clear();
   if (keyword_.empty()) return result_;
-  return Collect(segments_, code, false);
+  return Collect(code, false);
 }
 
 const std::vector<size_t>& TargetIndex::ZaLines(std::string_view key) {
   if (key.size() > kMaxKeyBytes || HasInnerComma(key)) return ScanAll(key);
-  return Collect(segments_, key, true);
+  return Collect(key, true);
 }
 
 const std::vector<size_t>& TargetIndex::CityLines(std::string_view key, bool ward_rule) {
@@ -274,14 +369,14 @@ const std::vector<size_t>& TargetIndex::CityLines(std::string_view key, bool war
   return result_;
 }
 
-const std::vector<size_t>& TargetIndex::Collect(const LineMap& map, std::string_view key,
-                                                bool with_dynamic) {
+const std::vector<size_t>& TargetIndex::Collect(std::string_view key, bool with_dynamic) {
   result_.clear();
-  query_.assign(key);
-  if (auto found = map.find(query_); found != map.end()) {
-    for (size_t i : found->second) {
-      if (!states_[i].slow) result_.push_back(i);
-    }
+  if (slow_lines_.empty()) {
+    segments_.ForEachLine(key, [&](size_t i) { result_.push_back(i); });
+  } else {
+    segments_.ForEachLine(key, [&](size_t i) {
+      if (!Has(i, kSlow)) result_.push_back(i);
+    });
   }
   bool unordered = false;
   if (with_dynamic && key.size() >= 2) {
@@ -307,7 +402,7 @@ const std::vector<size_t>& TargetIndex::Collect(const LineMap& map, std::string_
 const std::vector<size_t>& TargetIndex::ScanAll(std::string_view key) {
   result_.clear();
   for (size_t i = 1; i < states_.size(); ++i) {
-    if (states_[i].in_scope && SlowLineHolds(i, key)) result_.push_back(i);
+    if (Has(i, kInScope) && SlowLineHolds(i, key)) result_.push_back(i);
   }
   return result_;
 }

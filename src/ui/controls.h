@@ -112,6 +112,18 @@ class TComboBox : public TWinControl {
   void SetItems(const std::vector<std::string>& items);
   int ItemIndex() const;
   void SetItemIndex(int index);
+
+ protected:
+  TComboBox(WidgetKind kind, Widget& parent) : TWinControl(kind, parent) {}
+};
+
+// A combo box whose field takes typed text as well as a choice from its list; choosing an
+// item puts the item's text into the field.
+class TEditComboBox : public TComboBox {
+ public:
+  explicit TEditComboBox(Widget& parent) : TComboBox(WidgetKind::kEditComboBox, parent) {}
+  std::string Text() const { return Caption(); }
+  void SetText(std::string_view text) { SetCaption(text); }
 };
 
 class TLabel : public TWinControl {

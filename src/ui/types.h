@@ -34,6 +34,7 @@ enum class WidgetKind {
   kEdit,
   kSpinEdit,  // an edit box with up and down arrows for a number
   kComboBox,
+  kEditComboBox,  // a combo box whose field can also be typed into
   kLabel,
   kPanel,
   kGroupBox,

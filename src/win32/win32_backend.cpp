@@ -159,6 +159,8 @@ HWND Win32Backend::CreateControlWindow(ui::WidgetKind kind, HWND parent, ui::Wid
     case ui::WidgetKind::kGroupBox:
       window_class = L"BUTTON";
       style |= BS_GROUPBOX;
+      // Its controls are its children: Tab and the access keys of a dialog reach them.
+      ex_style = WS_EX_CONTROLPARENT;
       break;
     case ui::WidgetKind::kEdit:
     case ui::WidgetKind::kSpinEdit:
@@ -170,6 +172,10 @@ HWND Win32Backend::CreateControlWindow(ui::WidgetKind kind, HWND parent, ui::Wid
       window_class = L"COMBOBOX";
       // Lists to choose from, never typed into; the arrow opens them.
       style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+      break;
+    case ui::WidgetKind::kEditComboBox:
+      window_class = L"COMBOBOX";
+      style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
       break;
     case ui::WidgetKind::kProgressBar:
       window_class = PROGRESS_CLASSW;
@@ -552,7 +558,8 @@ void Win32Backend::SetBounds(ui::WidgetId id, ui::Rect bounds) {
       InvalidateRect(entry.hwnd, nullptr, TRUE);
       return;
     }
-    case ui::WidgetKind::kComboBox: {
+    case ui::WidgetKind::kComboBox:
+    case ui::WidgetKind::kEditComboBox: {
       // The height of a combo box includes its list: room for some items at least.
       const auto field = SendMessageW(entry.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
       const auto item = SendMessageW(entry.hwnd, CB_GETITEMHEIGHT, 0, 0);
@@ -831,6 +838,14 @@ LRESULT Win32Backend::HandleFormMessage(ui::WidgetId id, HWND hwnd, UINT message
       ui::Event event{ui::EventKind::kCopyData};
       event.copy_data = &block;
       At(id).owner->Dispatch(event);
+      return 0;
+    }
+    case WM_NEXTDLGCTL: {
+      // The access key of a label (IsDialogMessage's doing) focuses the control after it:
+      // a form is no dialog class, so nothing else would.
+      HWND next = LOWORD(lparam) != 0 ? reinterpret_cast<HWND>(wparam)
+                                      : GetNextDlgTabItem(hwnd, GetFocus(), wparam != 0);
+      if (next != nullptr) ::SetFocus(next);
       return 0;
     }
     case kRebuildMenuMessage:

@@ -73,12 +73,27 @@ void Win32Backend::SetInputMethodOpen(ui::WidgetId id, bool open) {
   }
 }
 
+namespace {
+
+std::wstring WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+}  // namespace
+
 void Win32Backend::SetItems(ui::WidgetId combo, const std::vector<std::string>& items) {
   HWND hwnd = At(combo).hwnd;
+  // Emptying the list empties a typed-into field too: what it held stays.
+  const bool typed_into = At(combo).kind == ui::WidgetKind::kEditComboBox;
+  const std::wstring field = typed_into ? WindowTextOf(hwnd) : std::wstring();
   SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
     SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   }
+  if (typed_into) SetWindowTextW(hwnd, field.c_str());
 }
 
 std::vector<std::string> Win32Backend::GetItems(ui::WidgetId combo) {
@@ -104,13 +119,6 @@ int Win32Backend::GetItemIndex(ui::WidgetId combo) {
 }
 
 namespace {
-
-std::wstring WindowTextOf(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-  return text;
-}
 
 // The edit counts UTF-16 units; the program counts code page 932 bytes.
 int BytesBefore(const std::wstring& text, DWORD units) {

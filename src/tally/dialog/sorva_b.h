@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TStation;
 class TSorvaB : public ui::TForm {
  public:
   static constexpr int kAwardSlots = 24;
+  // The client area: the settings on the left, the QSO source on the right.
+  static constexpr int kClientWidth = 888;
+  static constexpr int kClientHeight = 570;
 
   // `station` owns the settings and the award state the dialog works on, and outlives it.
   explicit TSorvaB(TStation& station);
@@ -82,6 +86,28 @@ class TSorvaB : public ui::TForm {
 
   ui::TProgressBar Progress1{*this};
 
+  // Where the QSOs come from: the logging program's database or a log file (typed, or
+  // chosen with Button2), with the encoding to read it in; and, for the open list's award,
+  // where a log file keeps its codes and which confirmations count.
+  ui::TGroupBox Group6{*this};
+  ui::TRadioButton Radio9{Group6};   // the database
+  ui::TLabel Label7{Group6};         // why the database cannot be used
+  ui::TRadioButton Radio10{Group6};  // a log file
+  ui::TEditComboBox Combo2{Group6};  // the log file, the recent ones in its list
+  ui::TButton Button2{Group6};       // opens the file dialog
+  ui::TLabel Label8{Group6};
+  ui::TComboBox Combo3{Group6};      // the encoding
+  ui::TLabel Label9{Group6};
+  ui::TEditComboBox Combo4{Group6};  // the fields with the codes
+  ui::TLabel Label10{Group6};
+  ui::TEdit Edit6{Group6};           // the SIG that goes with SIG_INFO
+  ui::TLabel Label11{Group6};
+  ui::TComboBox Combo5{Group6};      // the confirmations that count
+
+  // Why the logging program's database cannot be used (its library is missing or too
+  // old), or nothing when it can. Unset: it can.
+  std::function<std::optional<std::string>()> DatabaseUnavailable;
+
   // Check n of the band group, n = 1..16 (16 = all bands).
   ui::TCheckBox& Check(int n) { return *BandChecks[static_cast<size_t>(n - 1)]; }
 
@@ -117,6 +143,11 @@ class TSorvaB : public ui::TForm {
   // (tally/dialog/sorva_b_tally.cpp).
   void Button1Click(ui::Widget& sender);
 
+  // The QSO source (tally/dialog/sorva_b_source.cpp): either radio button, and the file
+  // dialog for a log file.
+  void SourceRadioClick(ui::Widget& sender);
+  void Button2Click(ui::Widget& sender);
+
  private:
   void CreateControls();
   void ConnectEvents();
@@ -126,8 +157,17 @@ class TSorvaB : public ui::TForm {
   void ShowSettings();
   // The controls into the settings: by the close handler and before every tally.
   void TakeSettings();
+  // Section "Set", the QSO source and the open list's award's code rules to the settings.
+  void SaveSettings();
   // What Cancel goes back to: the settings as shown now.
   void KeepAsOpened();
+  // The QSO source and the award's code rules into their controls, and back.
+  void ShowSource();
+  void TakeSource();
+  // The log file's controls usable exactly while the log file is the source.
+  void EnableSourceControls();
+  // The log file in Combo2, trimmed of blanks and of the quotes a pasted path may carry.
+  std::string LogFileShown() const;
   // Whether the list in use carries a start date of its own (which Edit5 then shows).
   bool ListHasStartDate() const;
 

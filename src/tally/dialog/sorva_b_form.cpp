@@ -10,7 +10,7 @@
 TSorvaB::TSorvaB(TStation& station)
     : ui::TForm("TSorvaB"), station_(station), settings_(station.TallySettings), award_(station.Award) {
   SetCaption(std::string(app::kVersionText) + app::kBuildDate);
-  MakeDialogFrame(564, 570);
+  MakeDialogFrame(kClientWidth, kClientHeight);
   CreateControls();
 }
 
@@ -30,6 +30,9 @@ void TSorvaB::ConnectEvents() {
   Speed1.OnClick = [this](ui::Widget& sender) { Speed1Click(sender); };
   Speed2.OnClick = [this](ui::Widget& sender) { Speed1Click(sender); };
   KoteiChk.OnClick = [this](ui::Widget& sender) { KoteiChkClick(sender); };
+  Radio9.OnClick = [this](ui::Widget& sender) { SourceRadioClick(sender); };
+  Radio10.OnClick = [this](ui::Widget& sender) { SourceRadioClick(sender); };
+  Button2.OnClick = [this](ui::Widget& sender) { Button2Click(sender); };
   Radio0.OnClick = [this](ui::Widget& sender) { Radio0Click(sender); };
   for (auto& box : BandChecks) {
     box->OnClick = [this](ui::Widget& sender) { BandCheckClick(sender); };

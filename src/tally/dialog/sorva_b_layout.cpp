@@ -1,5 +1,5 @@
 // The controls of the tally and settings dialog: captions, groups and places in its
-// 564 x 570 client area. Widths leave room for the captions in the dialog's fixed-pitch
+// client area, the tally's settings in the left 564 pixels and the QSO source right of them. Widths leave room for the captions in the dialog's fixed-pitch
 // font (8 pixels a byte, so 16 a Japanese character).
 #include <string>
 
@@ -22,7 +22,9 @@ std::vector<ui::TWinControl*> TSorvaB::Controls() {
       &Label1, &Edit1, &Label2, &Edit2, &Label3, &Edit3, &Label4, &Edit4, &Label5, &Spin1,
       &Label6, &Edit5, &Button1, &BitBtn1, &BitBtn2, &Speed1, &Speed2, &Group1, &Group2, &Radio1,
       &Radio2, &Combo1, &Radio0, &Radio7, &Group3, &Radio3, &Radio4, &Radio5, &Radio8,
-      &KoteiChk, &Radio6, &Check17, &Check18, &Check29, &Group4, &Group5, &Progress1};
+      &KoteiChk, &Radio6, &Check17, &Check18, &Check29, &Group4, &Group5, &Progress1,
+      &Group6, &Radio9, &Label7, &Radio10, &Combo2, &Button2, &Label8, &Combo3, &Label9,
+      &Combo4, &Label10, &Edit6, &Label11, &Combo5};
   for (auto& box : BandChecks) controls.push_back(box.get());
   for (auto& box : Awd) controls.push_back(box.get());
   return controls;
@@ -97,6 +99,27 @@ void TSorvaB::CreateControls() {
   Edit4.SetHint(tally::dialog_texts::kGiveUpHint);
   for (ui::TEdit* box : {&Edit1, &Edit2, &Edit3, &Edit4}) box->SetInputMethodEnabled(false);
   Combo1.SetItems({"Remarks\x8f\xe3\x8f\x91\x82\xab", "Remarks\x82\xcc\x89" "E\x91\xa4", "Remarks\x82\xcc\x8d\xb6\x91\xa4"});  // Remarks上書き, Remarksの右側, Remarksの左側
+
+  namespace texts = tally::dialog_texts;
+  Place(Group6, 564, 4, 316, 282, texts::kSourceGroup);
+  Place(Radio9, 8, 20, 300, 20, texts::kDatabaseRadio);
+  Place(Label7, 28, 42, 280, 50, nullptr);  // three lines for the reason
+  Label7.SetVisible(false);
+  Place(Radio10, 8, 96, 300, 20, texts::kLogFileRadio);
+  Place(Combo2, 28, 120, 176, 160, nullptr);
+  Place(Button2, 208, 118, 100, 26, texts::kBrowseButton);
+  Place(Label8, 28, 154, 112, 18, texts::kEncodingLabel);
+  Place(Combo3, 144, 150, 120, 120, nullptr);
+  Combo3.SetItems({texts::kAutoEncoding, "Shift-JIS", "UTF-8", "Latin-1"});
+  Place(Label9, 8, 192, 112, 18, texts::kCodeFieldLabel);
+  Place(Combo4, 124, 188, 184, 160, nullptr);
+  Combo4.SetItems({texts::kRemarksFields, "SIG_INFO", "POTA_REF", "WWFF_REF", "SOTA_REF", "CNTY"});
+  Place(Label10, 8, 222, 112, 18, texts::kSigLabel);
+  Place(Edit6, 124, 220, 120, 22, nullptr);
+  Edit6.SetInputMethodEnabled(false);
+  Place(Label11, 8, 252, 112, 18, texts::kConfirmLabel);
+  Place(Combo5, 124, 248, 184, 120, nullptr);
+  Combo5.SetItems({texts::kPaperOnly, texts::kPaperAndLotw, texts::kAnyConfirmation});
 
   for (ui::TWinControl* control : Controls()) control->SetFont(kDialogFont);
 

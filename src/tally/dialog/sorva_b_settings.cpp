@@ -41,6 +41,7 @@ void TSorvaB::FormShow() {
   SetCaption(std::string(tally::dialog_texts::kCaptionHead) + app::kBuildDate +
              tally::dialog_texts::kCaptionTail);
   settings_.RepairBrackets();
+  settings_.code_rules = tally::LoadAwardCodeRules(*station_.Settings, award_.AwardName);
   ShowSettings();
   Button1.SetCaption(tally::dialog_texts::kStartButton);
   Button1.Tag = 0;
@@ -69,6 +70,7 @@ void TSorvaB::ShowSettings() {
   for (int n = 0; n < kAwardSlots; ++n) {
     Awd[static_cast<size_t>(n)]->SetText(settings_.AwdKeywords[static_cast<size_t>(n)]);
   }
+  ShowSource();
 }
 
 void TSorvaB::KeepAsOpened() {
@@ -105,11 +107,17 @@ void TSorvaB::TakeSettings() {
   }
   // Edit5 shows the list's own start date when it has one; that one is not kept.
   if (!ListHasStartDate()) settings_.start_date = Edit5.Text();
+  TakeSource();
 }
 
 void TSorvaB::FormCloseQuery(bool&) {
   // Closing while a tally runs stops it; it ends through its clean-up at the next record.
   if (Button1.Tag == 1) CancelRequested = true;
+}
+
+void TSorvaB::SaveSettings() {
+  tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+  tally::SaveAwardCodeRules(settings_.code_rules, *station_.Settings, award_.AwardName);
 }
 
 void TSorvaB::FormClose() {
@@ -121,10 +129,10 @@ void TSorvaB::FormClose() {
     ShowSettings();
     // The marks of a tally from this showing are in the list: the settings it used are
     // the ones that read them, from now on and after a restart.
-    if (tallied_) tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+    if (tallied_) SaveSettings();
   } else {
     TakeSettings();
-    tally::SaveTallySettings(settings_, *station_.Settings, !ListHasStartDate());
+    SaveSettings();
   }
   station_.Timer2.SetTimerEnabled(true);
   station_.ApplyFontLayout(1);

@@ -92,15 +92,22 @@ void TSorvaB::Button1Click(ui::Widget&) {
   }
   // Without the logging program's library there is no database to read: say so, and
   // leave the settings and the list as they are.
-  const tally::KorvaxStatus database = tally::KorvaxAvailability();
-  if (!database.available) {
-    ui::Application().ShowMessage(database.reason, app::kAppTitle, ui::kMbOk | ui::kMbIconError);
-    return;
-  }
   TakeSettings();
   if (!tally::ParseBrackets(settings_.WkdChars).IsUsable() ||
       !tally::ParseBrackets(settings_.CfmChars).IsUsable()) {
     Close();  // the close handler keeps the settings; the next show gives the defaults
+    return;
+  }
+  const bool from_log_file = settings_.source.kind == tally::QsoSourceKind::kLogFile;
+  if (!from_log_file && DatabaseUnavailable) {
+    if (const std::optional<std::string> reason = DatabaseUnavailable()) {
+      ui::Application().ShowMessage(*reason, app::kAppTitle, ui::kMbOk | ui::kMbIconError);
+      return;
+    }
+  }
+  if (from_log_file && settings_.source.log_file.empty()) {
+    ui::Application().ShowMessage(tally::dialog_texts::kNoLogFile, award_.AwardName, ui::kMbOk | ui::kMbIconError);
+    Combo2.SetFocus();
     return;
   }
 
@@ -119,13 +126,25 @@ void TSorvaB::Button1Click(ui::Widget&) {
   tally::TallyOptions options = tally::MakeTallyOptions(settings_, award_);
   // The date in the box counts, also when it is the list's own and was typed over.
   options.start_date = Edit5.Text().substr(0, tally::kStartDateBytes);
-  options.database_path = tally::QsoDatabasePath(*station_.Settings);
-  leftovers::RemoveLeftoverTempFilesOnce(platform::PathFromCp932(app::ExtractFilePath(options.database_path)));
 
-  tally::KorvaxLibrary library;
   DialogCallbacks callbacks(*this, station_);
-  const tally::TallyResult result =
-      tally::RunTally(station_.TargetLines, library, options, callbacks);
+  tally::TallyResult result;
+  if (from_log_file) {
+    // Read afresh every time: the logger may have added QSOs since the last tally.
+    result = tally::RunLogTally(station_.TargetLines, options, callbacks);
+    if (result.end == tally::TallyEnd::kLogUnusable) {
+      ui::Application().SetCursor(ui::Cursor::kDefault);
+      ui::Application().ShowMessage(result.report, award_.AwardName, ui::kMbOk | ui::kMbIconError);
+      return;  // the list is as it was
+    }
+    settings_.source.Remember(options.log_path);
+    Combo2.SetItems(settings_.source.recent);
+  } else {
+    options.database_path = tally::QsoDatabasePath(*station_.Settings);
+    leftovers::RemoveLeftoverTempFilesOnce(platform::PathFromCp932(app::ExtractFilePath(options.database_path)));
+    tally::KorvaxLibrary library;
+    result = tally::RunTally(station_.TargetLines, library, options, callbacks);
+  }
   award_.List = result.list;
   if (result.end == tally::TallyEnd::kUnusableBrackets) {
     Close();

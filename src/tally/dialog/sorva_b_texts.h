@@ -31,4 +31,26 @@ inline constexpr char kOpen2Title[] = "QSO\x83\x66\x81\x5b\x83\x5e\x82\xf0\x8a\x
 inline constexpr char kOpen2Filter[] = "QSO\x83\x66\x81\x5b\x83\x5e(*.mst)|*.mst";  // QSOデータ(*.mst)|*.mst
 inline constexpr char kOpen2DefaultExt[] = "MST";
 
+inline constexpr char kSourceGroup[] = "QSO\x82\xcc\x8fo\x8f\x8a";  // QSOの出所
+inline constexpr char kDatabaseRadio[] =
+    "\x83\x8d\x83M\x83\x93\x83O\x83\\\x83t\x83g\x82\xcc\x83" "f\x81[\x83^\x83x\x81[\x83X(&D)";  // ロギングソフトのデータベース(&D)
+inline constexpr char kLogFileRadio[] = "\x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b (ADIF/ADX)(&L)";  // ログファイル (ADIF/ADX)(&L)
+inline constexpr char kBrowseButton[] = "\x8eQ\x8f\xc6(&R)...";  // 参照(&R)...
+inline constexpr char kEncodingLabel[] = "\x95\xb6\x8e\x9a\x83R\x81[\x83h(&E)";  // 文字コード(&E)
+inline constexpr char kAutoEncoding[] = "\x8e\xa9\x93\xae\x94\xbb\x92\xe8";  // 自動判定
+inline constexpr char kCodeFieldLabel[] = "\x83R\x81[\x83h\x82\xcc\x97\x93(&F)";  // コードの欄(&F)
+inline constexpr char kRemarksFields[] = "COMMENT, NOTES";
+inline constexpr char kSigLabel[] = "SIG(&G)";
+inline constexpr char kConfirmLabel[] = "QSL\x8am\x94" "F(&Q)";  // QSL確認(&Q)
+inline constexpr char kPaperOnly[] = "\x8e\x86QSL\x82\xcc\x82\xdd";  // 紙QSLのみ
+inline constexpr char kPaperAndLotw[] = "\x8e\x86QSL\x82\xc6LoTW";  // 紙QSLとLoTW
+inline constexpr char kAnyConfirmation[] = "\x8e\x86QSL\x81" "ELoTW\x81" "EeQSL";  // 紙QSL・LoTW・eQSL
+inline constexpr char kOpenLogTitle[] = "QSO\x83\x8d\x83O\x82\xf0\x8aJ\x82\xad";  // QSOログを開く
+inline constexpr char kOpenLogFilter[] =
+    "ADIF/ADX (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
+    "\x82\xb7\x82\xd7\x82\xc4\x82\xcc\x83t\x83@\x83" "C\x83\x8b (*.*)|*.*";  // すべてのファイル (*.*)
+inline constexpr char kNoLogFile[] =
+    "\x8fW\x8cv\x82\xb7\x82\xe9\x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8ew\x92\xe8\x82\xb5\x82\xc4"
+    "\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81" "B";  // 集計するログファイルを指定してください。
+
 }  // namespace tally::dialog_texts

@@ -56,9 +56,15 @@ TEST(Cp932, FindNeverHitsATrailByte) {
       {"abc", "", 0, npos},
       {"abc", "abcd", 0, npos},
   };
+  // Short texts and long ones are searched in different ways: each case also behind a
+  // long prefix of single-byte characters.
+  const std::string prefix(300, 'x');
   for (const Case& c : cases) {
     EXPECT_EQ(cp932::Find(c.text, c.pattern, c.from), c.expected)
         << "pattern size " << c.pattern.size() << " in text size " << c.text.size();
+    EXPECT_EQ(cp932::Find(prefix + c.text, c.pattern, prefix.size() + c.from),
+              c.expected == npos ? npos : prefix.size() + c.expected)
+        << "pattern size " << c.pattern.size() << " behind the prefix";
   }
 }
 

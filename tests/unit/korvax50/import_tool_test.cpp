@@ -1,6 +1,7 @@
 // korvax_import: ADIF and the text form in, the text form out through --dump.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "import_tool.h"
 #include "mst_writer.h"
 #include "qso_text_form.h"
+#include "reference_adif_import.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -89,6 +91,10 @@ TEST(ImportTool, BadInputLeavesTheExistingDatabaseAlone) {
         output},
        2},
       {"missing input", {folder.Name("none.adi"), output}, 2},
+      {"empty log", {folder.WriteBytes("empty.adi", ""), output}, 2},
+      {"header only", {folder.WriteBytes("header.adi", "Log\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"), output}, 2},
+      {"binary file", {folder.WriteBytes("binary.adi", std::string("\x7f" "ELF\0\1\2<CALL:1>", 12)), output}, 2},
+      {"unknown encoding", {"--encoding", "ebcdic", folder.Name("header.adi"), output}, 1},
       {"not a database", {"--dump", folder.WriteBytes("plain.mst", "hello")}, 2},
       {"unknown option", {"--bogus", "a", "b"}, 1},
       {"one file only", {output}, 1},
@@ -138,10 +144,128 @@ TEST(ImportTool, AdifBadDatesBrokenUtf8AndControlBytes) {
   EXPECT_NE(import.err.find("2 QSOs skipped"), std::string::npos) << import.err;
   EXPECT_EQ(Tool({"--dump", output}).out, "JA1CCC\t24/02/29\t\t\t\t\t\t\t?AB\t?ABCD\r\n");
 
-  ToolRun bad = Tool({folder.WriteBytes("esc.adi", "<\x1b[2J:x>"), output});
-  EXPECT_EQ(bad.code, 2);
+  // The damaged second record costs that record only, and is named with its line.
+  ToolRun bad = Tool(
+      {folder.WriteBytes("esc.adi", "<CALL:6>JA1AAA<QSO_DATE:8>20210101<EOR>\r\n<\x1b[2J:x>X<EOR>"), output});
+  EXPECT_EQ(bad.code, 0) << bad.err;
   EXPECT_EQ(bad.err.find('\x1b'), std::string::npos) << bad.err;
-  EXPECT_NE(bad.err.find("\\x1B[2J"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("line 2: record 2 skipped: <\\x1B[2J:x> is not a field"), std::string::npos) << bad.err;
+  EXPECT_EQ(Tool({"--dump", output}).out, "JA1AAA\t21/01/01\t\t\t\t\t\t\t\t\r\n");
+}
+
+// Logs as other programs write them: UTF-8 told without --utf8 (with a byte-order mark and
+// lengths in characters), ADX, Latin-1 named with --encoding; and damage that costs the
+// damaged record only, reported with its line.
+TEST(ImportTool, ReadsOtherWritersLogsAndSkipsOnlyDamagedRecords) {
+  TempFolder folder;
+  const std::string output = folder.Name("log.mst");
+  const std::string yanaizu_utf8 = "\xe6\x9f\xb3\xe6\xb4\xa5";  // 柳津
+  const std::string yanaizu_sjis = "\x96\xf6\x92\xc3";
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string file;
+    std::string log;
+    std::string dump;
+    std::string warning;
+  } cases[] = {
+      {"UTF-8, lengths in characters",
+       {},
+       "utf8.adi",
+       "\xEF\xBB\xBF<ADIF_VER:5>3.1.4<EOH>\n<CALL:5>JA1AA<QSO_DATE:8>20240501<COMMENT:11>" + yanaizu_utf8 +
+           " #01-001,<EOR>\n",
+       "JA1AA\t24/05/01\t\t\t\t\t\t\t" + yanaizu_sjis + " #01-001,\t\r\n",
+       ""},
+      {"ADX",
+       {},
+       "log.adx",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER></HEADER><RECORDS>"
+       "<RECORD><CALL>ja1aa</CALL><QSO_DATE>20240501</QSO_DATE><TIME_ON>1230</TIME_ON><NOTES>" +
+           yanaizu_utf8 + "</NOTES></RECORD></RECORDS></ADX>\n",
+       "JA1AA\t24/05/01\t12:30\t\t\t\t\t\t\t" + yanaizu_sjis + "\r\n",
+       ""},
+      {"Latin-1 named",
+       {"--encoding", "latin1"},
+       "latin1.adi",
+       "<CALL:5>F1ABC<QSO_DATE:8>20240501<COMMENT:7>Ant 5\xd7" "5<EOR>",  // 5×5
+       "F1ABC\t24/05/01\t\t\t\t\t\t\tAnt 5\x81\x7e" "5\t\r\n",
+       ""},
+      {"absurd length",
+       {},
+       "absurd.adi",
+       "<EOH>\n<CALL:5>JA1AA<QSO_DATE:8>20240501<EOR>\n<CALL:99999999>JA2BB<QSO_DATE:8>20240502<EOR>\n",
+       "JA1AA\t24/05/01\t\t\t\t\t\t\t\t\r\n",
+       "line 3: record 2 skipped"},
+      {"length over the next tag",
+       {},
+       "over.adi",
+       "<CALL:40>JA2BB<QSO_DATE:8>20240502<EOR>\n<CALL:5>JA1AA<QSO_DATE:8>20240501<EOR>\n",
+       "JA1AA\t24/05/01\t\t\t\t\t\t\t\t\r\n",
+       "line 1: record 1 skipped"},
+      {"cut inside a record",
+       {},
+       "cut.adi",
+       "<CALL:5>JA1AA<QSO_DATE:8>20240501<EOR>\r\n<CALL:5>JA2BB<QSO_DA",
+       "JA1AA\t24/05/01\t\t\t\t\t\t\t\t\r\n",
+       "line 2: record 2 skipped"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(folder.WriteBytes(c.file, c.log));
+    args.push_back(output);
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.code, 0) << c.name << "\n" << run.err;
+    EXPECT_EQ(Tool({"--dump", output}).out, c.dump) << c.name;
+    if (c.warning.empty()) {
+      EXPECT_EQ(run.err, "") << c.name;
+    } else {
+      EXPECT_NE(run.err.find(c.warning), std::string::npos) << c.name << "\n" << run.err;
+    }
+  }
+}
+
+// A log with byte lengths, read by the tool's streaming reader, gives the database the
+// whole-text reader of old gave, byte for byte: fixtures of real writers' styles, and a
+// log of 10 000 QSOs (more than the blocks the sort reads in) whose times run forward,
+// backward, repeat, and have QSOs entered late.
+TEST(ImportTool, WellFormedLogsGiveTheDatabaseOfTheOldReader) {
+  std::string generated = "<ADIF_VER:5>3.1.4<EOH>\r\n";
+  for (int n = 0; n < 10000; ++n) {
+    int minute = n < 5000 ? n : n < 8000 ? 20000 - n : 30000 + n / 3;  // forward, backward, in threes
+    if (n % 97 == 0) minute = (n * 7919) % 40000;                      // entered late
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d%02d", minute / 60 % 24, minute % 60);
+    const std::string call = "JA" + std::to_string(n % 10) + "Q" + std::string(1, static_cast<char>('A' + n % 26));
+    generated += "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>202" +
+                 std::to_string(minute / 1440 % 10) + "0101 <TIME_ON:4>" + time +
+                 " <COMMENT:10>\x81\xa0" "01-001, <EOR>\r\n";
+  }
+  TempFolder folder;
+  struct Case {
+    std::string input;
+    bool utf8;
+    bool keep_order;
+  } cases[] = {
+      {std::string(SORVANO_FIXTURES) + "/qso_logs/sjis_bytes_crlf.adi", false, false},
+      {std::string(SORVANO_FIXTURES) + "/qso_logs/no_header.adi", false, false},
+      {std::string(SORVANO_FIXTURES) + "/qso_logs/typed_userdef.adi", false, false},
+      {std::string(SORVANO_FIXTURES) + "/qso_logs/utf8_bom_bytes.adi", true, false},
+      {folder.WriteBytes("generated.adi", generated), false, false},
+      {folder.Name("generated.adi"), false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--adif"};
+    if (c.utf8) args.push_back("--utf8");
+    if (c.keep_order) args.push_back("--keep-order");
+    args.push_back(c.input);
+    args.push_back(folder.Name("new.mst"));
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.code, 0) << c.input << "\n" << run.err;
+    ASSERT_TRUE(reference::ImportAdif(ReadFile(c.input), korvax::AdifMapping(), c.utf8, c.keep_order,
+                                      folder.Name("old.mst")));
+    EXPECT_EQ(ReadFile(folder.Name("new.mst")), ReadFile(folder.Name("old.mst"))) << c.input;
+  }
+  for (const std::string& name : folder.Entries()) EXPECT_FALSE(name.ends_with(".tmp")) << name << " left behind";
 }
 
 // Call signs that the text form would read as a comment or refuse are escaped in a dump,

@@ -4,7 +4,9 @@
 // that grows between two tallies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,71 @@ TEST_F(LogTallyTest, SameLinesAsTheDatabaseForEveryListKind) {
     EXPECT_EQ(result.worked, expected.worked);
     EXPECT_EQ(result.confirmed, expected.confirmed);
     EXPECT_EQ(result.report.substr(0, expected.report.size()), expected.report);
+  }
+}
+
+// Logs in any date order, with start dates and start records, filters and both ends of a
+// pass (ten QSOs older than the start date, eleven one-per-city QSOs before 2015): the log
+// file's tally, which drops while reading what the passes never reach, still ends where
+// the database's does.
+TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
+  std::mt19937 random(20240501);
+  const std::string ward = "\x82\xd0-\x96k";  // ひ-北
+  const std::vector<std::vector<std::string>> lists = {
+      {kStation + "01-001,a,0101,", kStation + "01-002,b,0102,", kStation + "02-001,c,0201,"},
+      {"ZA-0101,a,,0101,", "ZA-0102,b,,0102,", "ZA-1001,c,,100101,"},
+      {ward + "0101,a,0101,", ward + "0102,b,0102,", ward + "1001,c,1001,"},
+      {kStation + "01-001,a,0101,", "ZA-0102,b,,0102,", "\x93\x92-12,c,,,"},
+  };
+  const char* const codes[] = {"01-001,", "01-002,", "02-001,", "01-001", "48-001,"};
+  const char* const qths[] = {"0101", "0102", "100101", "1001", "01", ""};
+  const char* const frequencies[] = {"7.025", "14.1", "430.5", ""};
+  const char* const modes[] = {"CW", "SSB", "FM"};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<MstRecord> qsos;
+    std::string adif = "<EOH>\n";
+    const int count = 5 + static_cast<int>(random() % 60);
+    for (int n = 0; n < count; ++n) {
+      MstRecord qso;
+      qso.call = "JA" + std::to_string(random() % 10) + "A" + std::string(1, static_cast<char>('A' + random() % 26));
+      if (random() % 5 == 0) qso.call += "/1";
+      qso.portable = qso.call.find('/') != std::string::npos;
+      char date[9];
+      std::snprintf(date, sizeof date, "%02d/%02d/%02d", static_cast<int>(13 + random() % 9),
+                    static_cast<int>(1 + random() % 12), static_cast<int>(1 + random() % 28));
+      qso.date = date;
+      qso.time = "12:00";
+      qso.qth = qths[random() % 6];
+      qso.qsl_mark = random() % 2 ? 'J' : ' ';
+      qso.frequency = frequencies[random() % 4];
+      qso.mode = modes[random() % 3];
+      const std::string code = (random() % 4 == 0 ? std::string("\x93\x92-12,") : kStation + codes[random() % 5]);
+      (random() % 2 ? qso.remarks1 : qso.remarks2) = "x " + code;
+      qsos.push_back(qso);
+      adif += AdifRecord(qso);
+    }
+    WriteLog(adif);
+    tally_test::WriteDatabase(options.database_path, qsos);
+    options.AwardKeyword.clear();
+    options.start_date = random() % 3 == 0 ? std::string(tally::kNoStartDate) : "1" + std::to_string(5 + random() % 5) + "/06/01";
+    options.start_record = static_cast<int32_t>(random() % (count + 5));
+    options.band_mask = random() % 3 == 0 ? (1u << 2) | (1u << 11) : tally::kAllBands;
+    options.ModeFilter = random() % 3 == 0 ? "CW FM" : "";
+    options.portable = static_cast<tally::PortableChoice>(random() % 3);
+    options.AwardOptions = static_cast<int32_t>(random() % 2);
+    const std::vector<std::string>& targets = lists[static_cast<size_t>(round) % lists.size()];
+
+    std::vector<std::string> from_database = ListOf(targets);
+    tally::TallyOptions database_options = options;
+    database_options.source_kind = tally::QsoSourceKind::kDatabase;
+    database_options.remarks = tally::RemarksChoice::kRemarks1First;
+    tally::KorvaxLibrary library;
+    const tally::TallyResult expected = tally::RunTally(from_database, library, database_options, callbacks);
+    const tally::TallyResult result = TallyLog(targets);
+    ASSERT_EQ(result.end, expected.end);
+    EXPECT_EQ(lines, from_database);
+    EXPECT_EQ(result.worked, expected.worked);
   }
 }
 

@@ -28,7 +28,7 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
 TEST_F(DialogTest, ControlsFitTheClientAreaAndTheirCaptions) {
   StartWith();
   WorkDialog();  // shown once, so that the captions set at show are in place
-  EXPECT_EQ(dialog_->ClientRect(), (ui::Rect{0, 0, 564, 570}));
+  EXPECT_EQ(dialog_->ClientRect(), (ui::Rect{0, 0, TSorvaB::kClientWidth, TSorvaB::kClientHeight}));
   const headless::HeadlessBackend& ui_state = backend();
   std::map<ui::WidgetId, std::vector<std::pair<ui::WidgetId, ui::Rect>>> children;
   // The dialog's widgets are created after the form, the award boxes last.
@@ -36,7 +36,9 @@ TEST_F(DialogTest, ControlsFitTheClientAreaAndTheirCaptions) {
     const auto* state = ui_state.Find(id);
     if (state == nullptr) continue;
     ui::Rect bounds = state->bounds;
-    if (state->kind == ui::WidgetKind::kComboBox) bounds.height = kVisibleComboHeight;
+    if (state->kind == ui::WidgetKind::kComboBox || state->kind == ui::WidgetKind::kEditComboBox) {
+      bounds.height = kVisibleComboHeight;
+    }
     const ui::Rect parent = state->parent == dialog_->Id() ? dialog_->ClientRect()
                                                            : ui_state.Find(state->parent)->bounds;
     EXPECT_TRUE(Inside(bounds, parent)) << state->text << " id " << id;
@@ -62,7 +64,7 @@ TEST_F(DialogTest, ControlsFitTheClientAreaAndTheirCaptions) {
     }
     const int needed = dialog_->Edit1.TextWidth(ShownCaption(state->text));
     if (state->kind != ui::WidgetKind::kEdit && state->kind != ui::WidgetKind::kSpinEdit &&
-        state->kind != ui::WidgetKind::kComboBox) {
+        state->kind != ui::WidgetKind::kComboBox && state->kind != ui::WidgetKind::kEditComboBox) {
       EXPECT_GE(room, needed) << state->text;
     }
   }
