@@ -245,7 +245,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       say(err, "sorvano-tally: " + source_name + ": " + DatabaseProblem(result.open_error));
       return kExitDatabase;
     case tally::TallyEnd::kLogUnusable:
-      say(err, "sorvano-tally: " + source_name + ": " + ConsoleLines(result.report));
+      say(err, "sorvano-tally: " + source_name + ": " +
+                   qso_log::DescribeLogProblem(result.log ? result.log->problem : qso_log::LogProblem::kReadFailed));
       return kExitDatabase;
     case tally::TallyEnd::kDone:
     case tally::TallyEnd::kAborted:
