@@ -19,7 +19,7 @@
 #include "export/workbook_file.h"
 #include "export/write_rows_to_sheet.h"
 #include "tally/dialog/sorva_b.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/qso_record.h"
 #include "tally/award_code_rules.h"
 #include "tally/award_state.h"
@@ -132,7 +132,7 @@ void TStation::E2Click(ui::Widget* sender) {
   if (with_qso && !from_log) {
     // Without the logging program's library the rows go out without their QSOs, and the
     // operator is told why before anything is written. A log file needs no library.
-    const tally::KorvaxStatus database = tally::KorvaxAvailability();
+    const logging_library::KorvaxStatus database = logging_library::KorvaxAvailability();
     if (!database.available) {
       ui::Application().ShowMessage(database.reason + "\r\n" + kTextWithoutQsoColumns, app::kAppTitle,
                                     ui::kMbOk | ui::kMbIconWarning);

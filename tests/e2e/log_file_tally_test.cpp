@@ -138,8 +138,9 @@ TEST_F(LogFileTallyTest, ALogFileTypedIntoTheDialogIsTalliedAndReadAgainWhenItGr
   EXPECT_EQ(SaveAndReadWorked(*app), Worked({"JA1AAA<1>", "JA2BBB(2)", ""}));
   EXPECT_TRUE(e2e::SavePicture(app->WaitMainWindow(), L"LogFileTallyTest-marks.bmp"));
 
-  // The marked rows exported: with no spreadsheet program, a workbook beside the list.
-  app->PostCommand(app::kCmdE2);
+  // The marked rows exported with each target's first QSO, read from the log file by its
+  // place: with no spreadsheet program, a workbook beside the list.
+  app->PostCommand(app::kCmdN13);
   const MessageBoxView saved = app->WaitMessageBox(e2e::Timeout{60000});
   EXPECT_NE(saved.Text().find(".xlsx"), std::string::npos) << saved.Text();
   saved.Press(IDOK);

@@ -13,7 +13,7 @@
 #include "export/workbook_file.h"
 #include "krx_results.h"
 #include "settings/settings_store.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/qso_record.h"
 #include "tally/qso_source.h"
 #include "tally/qso_source_choice.h"
@@ -207,13 +207,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (!from_log) {
     // A QSO database is read by the logging program's own library; a log file needs none.
-    const tally::KorvaxBinding& binding = tally::BindKorvax();
-    if (binding.state == tally::KorvaxState::kAbsent) {
+    const logging_library::KorvaxBinding& binding = logging_library::BindKorvax();
+    if (binding.state == logging_library::KorvaxState::kAbsent) {
       say(err, "sorvano-tally: " + source_name + ": the logging program's library Korvax50.dll was not "
                    "found; a QSO database is read through it (a log file does not need it)");
       return kExitDatabase;
     }
-    if (binding.state == tally::KorvaxState::kUnusable) {
+    if (binding.state == logging_library::KorvaxState::kUnusable) {
       say(err, "sorvano-tally: " + source_name + ": the logging program's library cannot be used: " +
                    platform.ToConsole(binding.reason));
       return kExitDatabase;
