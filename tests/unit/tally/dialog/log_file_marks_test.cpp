@@ -190,4 +190,70 @@ TEST_F(LogFileMarksTest, ReferencesOfANamedFieldCountOnAListOfThoseReferences) {
   }
 }
 
+// A ZA list (its codes matched through the QTH code, CNTY in a log file) and a numbered
+// list with the table for the spreadsheet (with the time column) tallied from a log file
+// end as from the database with the same QSOs: the same marks and the same QSO table on
+// the clipboard.
+TEST_F(LogFileMarksTest, TheClipboardTableFromALogFileIsTheDatabasesTable) {
+  struct Qso {
+    const char* call;
+    const char* date;  // yy/mm/dd
+    const char* qth;
+    const char* code;
+    char qsl;
+  };
+  const Qso qsos[] = {{"JA1AAA", "21/05/01", "0101", "A-1,", ' '},
+                      {"JA2BBB", "14/08/31", "0102", "A-2,", ' '},  // before the ZA rules' start
+                      {"JA3CCC", "20/02/03", "0103", "A-3,", 'Y'},
+                      {"JA4DDD", "19/12/24", "0101", "A-1,", ' '}};
+  korvax::MstWriter writer(Path("log.mst"));
+  std::string log = "<EOH>\n";
+  for (const Qso& qso : qsos) {
+    // The database's code in Remarks2, which the default remarks choice reads.
+    writer.Append({.call = qso.call, .date = qso.date, .time = "12:34", .qth = qso.qth, .qsl_mark = qso.qsl,
+                   .frequency = "7.025", .mode = "CW", .remarks2 = qso.code});
+    const std::string date = std::string("20") + qso.date[0] + qso.date[1] + qso.date[3] + qso.date[4] +
+                             qso.date[6] + qso.date[7];
+    log += "<CALL:6>" + std::string(qso.call) + "<QSO_DATE:8>" + date + "<TIME_ON:4>1234<FREQ:5>7.025" +
+           "<MODE:2>CW<CNTY:4>" + qso.qth + "<COMMENT:4>" + qso.code + (qso.qsl == 'Y' ? "<QSL_RCVD:1>Y" : "") +
+           "<EOR>\n";
+  }
+  ASSERT_TRUE(writer.Finish());
+  WriteFile(Path("log.adi"), log);
+  std::string za_list = "No,Name,Code,Place,Worked,ZA,,0\r\n";
+  for (int n = 1; n <= 60; ++n) {
+    const std::string number = std::to_string(100 + n);
+    za_list += "ZA-0" + number + ",Name,,0" + number + "\r\n";
+  }
+  std::string numbered_list = ListText(60);
+  numbered_list.replace(0, numbered_list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
+
+  for (const bool za : {true, false}) {
+    SCOPED_TRACE(za ? "ZA list" : "numbered list with the time column");
+    WriteFile(Path("list.scsv"), za ? za_list : numbered_list);
+    std::vector<std::string> marks[2];
+    std::string tables[2];
+    for (int from_log = 0; from_log < 2; ++from_log) {
+      SCOPED_TRACE(from_log ? "log file" : "database");
+      WriteSettings("[Main]\r\nQSO=" + Path("log.mst") + "\r\n" +
+                    (from_log ? "[LogSource]\r\nKind=1\r\nFile=" + Path("log.adi") + "\r\n" : std::string()));
+      Start({Path("list.scsv")});
+      backend().clipboard.clear();
+      WorkDialog([&](TSorvaB& dialog) {
+        if (!za) dialog.Check17.SetChecked(true);
+        dialog.Button1.Click();
+      });
+      for (int line = 1; line <= 60; ++line) marks[from_log].push_back(Field4(line));
+      tables[from_log] = backend().clipboard;
+      ASSERT_TRUE(CloseAndEnd());
+      backend().message_boxes.clear();
+    }
+    EXPECT_EQ(marks[0][0], "JA4DDD<4>:JA1AAA<1>");
+    EXPECT_NE(tables[0].find(za ? "JA4DDD\t19/12/24\t7.025\tCW" : "JA4DDD\t19/12/24\t12:34\t7.025"), std::string::npos)
+        << tables[0];
+    EXPECT_EQ(marks[1], marks[0]);
+    EXPECT_EQ(tables[1], tables[0]);
+  }
+}
+
 }  // namespace
