@@ -256,4 +256,21 @@ TEST_F(LogFileMarksTest, TheClipboardTableFromALogFileIsTheDatabasesTable) {
   }
 }
 
+// "Rec" is a record number of the logging program's database, and the settings file keeps
+// it for that database. A tally from a short log file, whose places end below it, does not
+// turn the database's start record into 1.
+TEST_F(LogFileMarksTest, ATallyFromALogFileKeepsTheDatabasesStartRecord) {
+  const std::string log = Path("short.adi");
+  WriteFile(log, "<EOH>\n" + Adif("JA1AAA", "20210501", "1234", "A-1,"));
+  WriteSettings("[Set]\r\nRec=500\r\n[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
+  std::string list = ListText(12);
+  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
+  WriteFile(Path("list.scsv"), list);
+  Start({Path("list.scsv")});
+  WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
+  EXPECT_EQ(Field4(1), "JA1AAA<1>");
+  WorkDialog([](TSorvaB& dialog) { Click(dialog.Radio9); });  // back to the database
+  EXPECT_EQ(station_->Settings->ReadString("Set", "Rec", ""), "500");
+}
+
 }  // namespace
