@@ -1,5 +1,6 @@
 // What follows a tally from a log file: the commands that read a target's QSO by the
 // number in its entry, which is a place in the log file, not a record of the database.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,32 @@ TEST_F(LogFileMarksTest, ATallyFromALogFileKeepsTheDatabasesStartRecord) {
   EXPECT_EQ(Field4(1), "JA1AAA<1>");
   WorkDialog([](TSorvaB& dialog) { Click(dialog.Radio9); });  // back to the database
   EXPECT_EQ(station_->Settings->ReadString("Set", "Rec", ""), "500");
+}
+
+// The report names a damaged record with its line and the reason, in the language of the
+// rest of the box.
+TEST_F(LogFileMarksTest, TheReasonsForSkippedRecordsAreJapanese) {
+  const std::string log = Path("damaged.adi");
+  WriteFile(log, "<EOH>\n" + Adif("JA1AAA", "20210501", "1234", "A-1,") +
+                     "<CALL:x>JA2BBB<QSO_DATE:8>20210502<EOR>\n<CALL:6>JA3CCC<QSO_DATE:8>20210503<COMMENT:9>A-3");
+  WriteSettings("[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
+  std::string list = ListText(12);
+  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
+  WriteFile(Path("list.scsv"), list);
+  Start({Path("list.scsv")});
+  WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
+  ASSERT_EQ(backend().message_boxes.size(), 1u);
+  const std::string& report = backend().message_boxes[0].text;
+  const std::string line_mark = "\x8d\x73\x96\xda: ";  // 行目:
+  size_t reasons = 0;
+  for (size_t at = report.find(line_mark); at != std::string::npos; at = report.find(line_mark, at + 1)) {
+    ++reasons;
+    const size_t from = at + line_mark.size();
+    const std::string reason = report.substr(from, report.find('\r', from) - from);
+    const bool japanese = std::any_of(reason.begin(), reason.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x81; });
+    EXPECT_TRUE(japanese) << reason;
+  }
+  EXPECT_EQ(reasons, 2u) << report;
 }
 
 }  // namespace
