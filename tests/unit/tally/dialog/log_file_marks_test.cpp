@@ -300,4 +300,23 @@ TEST_F(LogFileMarksTest, TheReasonsForSkippedRecordsAreJapanese) {
   EXPECT_EQ(reasons, 2u) << report;
 }
 
+// Many loggers export the newest QSO first. With a start date, the QSOs since that date
+// count however the file is ordered: the older QSOs at its end do not end the reading
+// before the newer ones at its top are reached.
+TEST_F(LogFileMarksTest, AStartDateCountsTheNewQsosOfAFileWrittenNewestFirst) {
+  std::string log = "<EOH>\n" + Adif("JA1AAA", "20210510", "1234", "A-1,");
+  for (int day = 12; day >= 1; --day) {
+    log += Adif("JA9ZZZ", "201901" + std::string(day < 10 ? "0" : "") + std::to_string(day), "0000", "A-2,");
+  }
+  WriteFile(Path("newest_first.adi"), log);
+  WriteSettings("[Set]\r\nDate=21/01/01\r\n[LogSource]\r\nKind=1\r\nFile=" + Path("newest_first.adi") + "\r\n");
+  std::string list = ListText(12);
+  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
+  WriteFile(Path("list.scsv"), list);
+  Start({Path("list.scsv")});
+  WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
+  EXPECT_EQ(Field4(1), "JA1AAA<1>");
+  EXPECT_EQ(Field4(2), "");
+}
+
 }  // namespace
