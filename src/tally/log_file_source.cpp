@@ -6,7 +6,6 @@
 
 #include "base/platform.h"
 #include "tally/qso_record.h"
-#include "tally/tally_support.h"
 
 namespace tally {
 
@@ -275,14 +274,6 @@ bool LogQsoReader::Read(const qso_log::LogQso& qso, qso_log::LogEncoding encodin
   return true;
 }
 
-void LogFileSource::LastPlaces::Push(int32_t place) {
-  places_[next_] = place;
-  next_ = (next_ + 1) % places_.size();
-  ++pushed_;
-}
-
-int32_t LogFileSource::LastPlaces::Oldest() const { return pushed_ >= places_.size() ? places_[next_] : 0; }
-
 LogFileSource::LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding,
                              AwardCodeRules rules, KeepRule keep, ReadProgress progress,
                              std::optional<PassLimits> limits)
@@ -298,10 +289,9 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   kept_.clear();
   arena_.clear();
   arena_used_ = kArenaBlock;
-  newest_ = cutoff_ = 0;
+  newest_ = 0;
   hint_ = SIZE_MAX;
-  older_all_ = older_from_start_ = LastPlaces(10);
-  old_city_all_ = old_city_from_start_ = LastPlaces(11);
+  pass_order_.clear();
   LogQsoReader reader(rules_);
   LogQsoFacts facts;
   std::string why;
@@ -313,12 +303,14 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
       return;
     }
     newest_ = static_cast<int32_t>(qso.number);
-    if (limits_) NoteForLimits(facts);
-    if (keep_ && !keep_(facts)) return;
+    if (BeyondLimits(facts) || (keep_ && !keep_(facts))) return;
     Kept& kept = kept_.emplace_back();
     kept.place = newest_;
     kept.text = StoreTexts(facts);
     std::memcpy(kept.date, facts.date.data(), sizeof kept.date);
+    kept.minute = facts.time.size() == 5 ? static_cast<int16_t>(((facts.time[0] - '0') * 10 + (facts.time[1] - '0')) * 60 +
+                                                                (facts.time[3] - '0') * 10 + (facts.time[4] - '0'))
+                                          : int16_t{-1};
     kept.portable = facts.portable;
     kept.mark = facts.mark;
   };
@@ -336,42 +328,32 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   if (!result_.skipped.empty()) {
     newest_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(newest_, result_.skipped.back().number), INT32_MAX));
   }
-  cutoff_ = Cutoff(newest_);
-  SetQsoNumber(record, qso_field::kNewest, newest_);
+  pass_order_.resize(kept_.size());
+  for (uint32_t i = 0; i < pass_order_.size(); ++i) pass_order_[i] = i;
+  // By date and time; QSOs of the same minute (and those without a time) by their places.
+  std::stable_sort(pass_order_.begin(), pass_order_.end(), [this](uint32_t a, uint32_t b) {
+    const Kept& x = kept_[a];
+    const Kept& y = kept_[b];
+    const int32_t date_x = DateKey(std::string_view(x.date, sizeof x.date));
+    const int32_t date_y = DateKey(std::string_view(y.date, sizeof y.date));
+    return date_x != date_y ? date_x < date_y : x.minute < y.minute;
+  });
+  SetQsoNumber(record, qso_field::kNewest, static_cast<int32_t>(pass_order_.size()));
   SetQsoNumber(record, qso_field::kOpen, 1);
   return 0;
 }
 
-void LogFileSource::NoteForLimits(const LogQsoFacts& facts) {
-  const PassLimits& limits = *limits_;
-  const int32_t place = newest_;
-  const bool from_start = place >= limits.start_record;
-  if (DateKey(limits.start_date) > DateKey(facts.date)) {
-    older_all_.Push(place);
-    if (from_start) older_from_start_.Push(place);
-    return;
-  }
-  if (!limits.per_city || !limits.filters) return;
+bool LogFileSource::BeyondLimits(const LogQsoFacts& facts) const {
+  if (!limits_) return false;
+  if (DateKey(limits_->start_date) > DateKey(facts.date)) return true;
+  if (!limits_->per_city) return false;
   const int yy = (facts.date[0] - '0') * 10 + (facts.date[1] - '0');
-  if ((yy >= 51 ? 1900 + yy : 2000 + yy) >= 2015) return;
-  // The filters as the pass applies them, on the record as the pass would read it.
-  QsoRecord scratch;
-  const std::string_view texts[7] = {facts.call, facts.time, facts.qth, facts.frequency, facts.mode, {}, {}};
-  Fill(scratch.data(), place, facts.date.data(), facts.mark, texts);
-  current_portable_ = facts.portable;
-  TextCalls calls(*this);
-  if (!QsoFilter(*limits.filters).Passes(scratch, *this, calls)) return;
-  old_city_all_.Push(place);
-  if (from_start) old_city_from_start_.Push(place);
+  return (yy >= 51 ? 1900 + yy : 2000 + yy) < 2015;
 }
 
-int32_t LogFileSource::Cutoff(int32_t newest) const {
-  if (!limits_) return 0;
-  const int32_t start = limits_->start_record;
-  const bool whole_file = start < 1 || start >= newest;  // the pass starts from record 1 then
-  const int32_t older = whole_file ? older_all_.Oldest() : older_from_start_.Oldest();
-  const int32_t old_city = whole_file ? old_city_all_.Oldest() : old_city_from_start_.Oldest();
-  return std::max(older, old_city);
+int32_t LogFileSource::PassNumber(int32_t step) {
+  if (step < 1 || static_cast<size_t>(step) > pass_order_.size()) return 0;
+  return kept_[pass_order_[static_cast<size_t>(step - 1)]].place;
 }
 
 uint32_t LogFileSource::StoreTexts(const LogQsoFacts& facts) {
@@ -396,7 +378,7 @@ uint32_t LogFileSource::StoreTexts(const LogQsoFacts& facts) {
 }
 
 const LogFileSource::Kept* LogFileSource::Find(int32_t place) const {
-  if (place <= cutoff_ || kept_.empty()) return nullptr;
+  if (kept_.empty()) return nullptr;
   // The tally asks for every place down the file: a step or two down from the last
   // answer finds the next, where a search would cost a dozen looks.
   constexpr int kSteps = 4;

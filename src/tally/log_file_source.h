@@ -61,14 +61,13 @@ class LogQsoReader {
   std::vector<std::string_view> named_;  // the values of names_ in this QSO
 };
 
-// How far down a tally's passes read, for a source that can drop the QSOs below that
-// while it reads: the start date and start record, and for a one-per-city list its
-// filters (the eleventh QSO before 2015 that passes them ends a pass).
+// What a tally never counts, dropped while the file is read: QSOs older than the start
+// date and, for a one-per-city list, QSOs before 2015. (A database is read newest first
+// and its passes end at the tenth older QSO or the eleventh before 2015; a log file is read
+// whole anyway, in whatever order its writer chose, so each QSO is judged on its own.)
 struct PassLimits {
   std::string start_date;  // yy/mm/dd as the tally compares it
-  int32_t start_record = 1;
   bool per_city = false;
-  const TallyOptions* filters = nullptr;  // with per_city: the band, mode and portable choices
 };
 
 class LogFileSource : public QsoSource {
@@ -81,7 +80,7 @@ class LogFileSource : public QsoSource {
   // the reading (open then fails with kStopped).
   using ReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t total)>;
 
-  // With `limits`, what the tally would never reach is dropped too, so that what is held
+  // With `limits`, what the tally would never count is dropped too, so that what is held
   // grows with the QSOs that can count, not with the file.
   LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding, AwardCodeRules rules,
                 KeepRule keep, ReadProgress progress = {}, std::optional<PassLimits> limits = std::nullopt);
@@ -110,6 +109,9 @@ class LogFileSource : public QsoSource {
   int32_t ChosonCheck(const char* qth_code) override;
   int32_t StrToLong(const char* text) override;
   bool IsGap(int32_t number) override;
+  // The pass reads the kept QSOs by their date and time, the newest first (the order of
+  // their places for a file written in date order), whatever the file's order.
+  int32_t PassNumber(int32_t step) override;
 
  private:
   // A kept QSO: its place, its texts in arena_ (call, time, QTH, frequency, mode, codes1,
@@ -118,30 +120,15 @@ class LogFileSource : public QsoSource {
     int32_t place = 0;
     uint32_t text = 0;
     char date[8] = {};  // yy/mm/dd
+    int16_t minute = -1;  // of the day, from TIME_ON; -1 without one
     bool portable = false;
     char mark = ' ';
   };
-  // The last few places of a kind of QSO, newest last.
-  class LastPlaces {
-   public:
-    explicit LastPlaces(size_t count) : places_(count, 0) {}
-    void Push(int32_t place);
-    // The place `count` QSOs down from the newest, 0 when there were fewer.
-    int32_t Oldest() const;
-
-   private:
-    std::vector<int32_t> places_;
-    size_t next_ = 0;
-    size_t pushed_ = 0;
-  };
-
   uint32_t StoreTexts(const LogQsoFacts& facts);
   const Kept* Find(int32_t place) const;
   // Fills `record` as KRX_read does.
   void Fill(char* record, int32_t place, const char* date, char mark, const std::string_view (&texts)[7]);
-  // Notes the QSO where the tally's passes would count it towards their end.
-  void NoteForLimits(const LogQsoFacts& facts);
-  int32_t Cutoff(int32_t newest) const;
+  bool BeyondLimits(const LogQsoFacts& facts) const;
 
   std::string path_;
   std::optional<qso_log::LogEncoding> encoding_;
@@ -155,12 +142,9 @@ class LogFileSource : public QsoSource {
   std::vector<std::unique_ptr<char[]>> arena_;
   size_t arena_used_ = 0;
   int32_t newest_ = 0;
-  int32_t cutoff_ = 0;  // places up to this one are never reached
   mutable size_t hint_ = SIZE_MAX;  // where Find found the last place
   bool current_portable_ = false;  // of the record last filled
-  // The older QSOs (ten end a pass) and the one-per-city QSOs before 2015 (eleven end
-  // it), among all QSOs and among those from the start record on.
-  LastPlaces older_all_{10}, older_from_start_{10}, old_city_all_{11}, old_city_from_start_{11};
+  std::vector<uint32_t> pass_order_;  // indexes of kept_, the oldest QSO first
 };
 
 }  // namespace tally

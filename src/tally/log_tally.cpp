@@ -33,7 +33,8 @@ class LogCallbacks : public TallyCallbacks {
   void SetProgressMax(int maximum) override { outer_.SetProgressMax(maximum); }
   void SetProgressPosition(int position) override { outer_.SetProgressPosition(position); }
   void ShowProgress(bool visible) override { outer_.ShowProgress(visible); }
-  void StartRecordReset() override { outer_.StartRecordReset(); }
+  // The start record (Spin1) is the database's: a log file is read from its first record,
+  // and Spin1 keeps what it holds.
   // The open and close notices tell the logging program about its database: not sent.
 
  private:
@@ -213,6 +214,7 @@ TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& opt
   log_options.every_code = !options.code_rules.FieldNames().empty();
   // COMMENT stands where Remarks1 stands, NOTES where Remarks2; named fields' codes in the first.
   log_options.remarks = log_options.every_code ? RemarksChoice::kRemarks1Only : RemarksChoice::kRemarks1First;
+  log_options.start_record = 1;
 
   bool stopped = false;
   int position = -1;
@@ -229,11 +231,9 @@ TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& opt
   };
   PassLimits limits;
   limits.start_date = sjis::FirstChars(options.start_date, kStartDateBytes);
-  limits.start_record = options.start_record;
   KeywordSlots slots = options.AwdKeywords;
   slots[kKeywordSlots - 1] = kFixedLastSlot;
   limits.per_city = ClassifyList(lines, slots).PerCityList;
-  limits.filters = &log_options;
   LogFileSource source(options.log_path, options.log_encoding, options.code_rules,
                        KeepRuleFor(lines, options, log_options.every_code), progress, limits);
   LogCallbacks log_callbacks(callbacks);

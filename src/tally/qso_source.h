@@ -34,6 +34,9 @@ class QsoSource {
   // True when record `number` is no QSO and is to be stepped over, not read; a database
   // has no such numbers, a log file has them where a record was damaged.
   virtual bool IsGap(int32_t number) { (void)number; return false; }
+  // The record a pass reads at `step`, counted from 1 up to the newest (the pass takes the
+  // steps from the newest down): the record of that number in a database.
+  virtual int32_t PassNumber(int32_t step) { return step; }
 };
 
 // The logging library itself, bound when the first one is made. Without the library

@@ -214,7 +214,8 @@ bool TallyRun::TallyPass(std::string keyword) {
   int old_city_qsos = 0;
   // Records newest first, down to the start record. The start record itself counts:
   // with the default start of 1 the oldest QSO would otherwise never be tallied.
-  for (int32_t number = newest; number >= start_record_; --number) {
+  for (int32_t step = newest; step >= start_record_; --step) {
+    const int32_t number = source_.PassNumber(step);
     if (source_.IsGap(number)) continue;
     if (source_.KRX_read(record_.data(), number, kReadMode) != 0) break;
     if (cancelled_()) return false;

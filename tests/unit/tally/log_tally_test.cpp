@@ -4,6 +4,7 @@
 // that grows between two tallies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -153,10 +154,10 @@ TEST_F(LogTallyTest, SameLinesAsTheDatabaseForEveryListKind) {
   }
 }
 
-// Logs in any date order, with start dates and start records, filters and both ends of a
-// pass (ten QSOs older than the start date, eleven one-per-city QSOs before 2015): the log
-// file's tally, which drops while reading what the passes never reach, still ends where
-// the database's does.
+// Logs in date order, as the logging program keeps its database, with start dates, filters
+// and both ends of a database's pass (ten QSOs older than the start date, eleven
+// one-per-city QSOs before 2015): the log file's tally, which judges each QSO on its own
+// and drops while reading what can never count, ends where the database's does.
 TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
   std::mt19937 random(20240501);
   const std::string ward = "\x82\xd0-\x96k";  // ひ-北
@@ -192,13 +193,16 @@ TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
       const std::string code = (random() % 4 == 0 ? std::string("\x93\x92-12,") : kStation + codes[random() % 5]);
       (random() % 2 ? qso.remarks1 : qso.remarks2) = "x " + code;
       qsos.push_back(qso);
-      adif += AdifRecord(qso);
     }
+    std::stable_sort(qsos.begin(), qsos.end(), [](const MstRecord& a, const MstRecord& b) {
+      return (a.date < "51" ? "20" : "19") + a.date < (b.date < "51" ? "20" : "19") + b.date;
+    });
+    for (const MstRecord& qso : qsos) adif += AdifRecord(qso);
     WriteLog(adif);
     tally_test::WriteDatabase(options.database_path, qsos);
     options.AwardKeyword.clear();
     options.start_date = random() % 3 == 0 ? std::string(tally::kNoStartDate) : "1" + std::to_string(5 + random() % 5) + "/06/01";
-    options.start_record = static_cast<int32_t>(random() % (count + 5));
+    options.start_record = 1;  // the database's: a log file is read from its first record
     options.band_mask = random() % 3 == 0 ? (1u << 2) | (1u << 11) | (1u << (12 + random() % 3)) : tally::kAllBands;
     options.ModeFilter = random() % 3 == 0 ? "CW FM" : "";
     options.portable = static_cast<tally::PortableChoice>(random() % 3);

@@ -203,10 +203,12 @@ TEST_F(LogFileMarksTest, TheClipboardTableFromALogFileIsTheDatabasesTable) {
     const char* code;
     char qsl;
   };
-  const Qso qsos[] = {{"JA1AAA", "21/05/01", "0101", "A-1,", ' '},
-                      {"JA2BBB", "14/08/31", "0102", "A-2,", ' '},  // before the ZA rules' start
+  // In date order, as the logging program keeps them (a log file is read by date, a
+  // database by record number).
+  const Qso qsos[] = {{"JA2BBB", "14/08/31", "0102", "A-2,", ' '},  // before the ZA rules' start
+                      {"JA4DDD", "19/12/24", "0101", "A-1,", ' '},
                       {"JA3CCC", "20/02/03", "0103", "A-3,", 'Y'},
-                      {"JA4DDD", "19/12/24", "0101", "A-1,", ' '}};
+                      {"JA1AAA", "21/05/01", "0101", "A-1,", ' '}};
   korvax::MstWriter writer(Path("log.mst"));
   std::string log = "<EOH>\n";
   for (const Qso& qso : qsos) {
@@ -249,8 +251,8 @@ TEST_F(LogFileMarksTest, TheClipboardTableFromALogFileIsTheDatabasesTable) {
       ASSERT_TRUE(CloseAndEnd());
       backend().message_boxes.clear();
     }
-    EXPECT_EQ(marks[0][0], "JA4DDD<4>:JA1AAA<1>");
-    EXPECT_NE(tables[0].find(za ? "JA4DDD\t19/12/24\t7.025\tCW" : "JA4DDD\t19/12/24\t12:34\t7.025"), std::string::npos)
+    EXPECT_EQ(marks[0][0], "JA1AAA<4>:JA4DDD<2>");
+    EXPECT_NE(tables[0].find(za ? "JA1AAA\t21/05/01\t7.025\tCW" : "JA1AAA\t21/05/01\t12:34\t7.025"), std::string::npos)
         << tables[0];
     EXPECT_EQ(marks[1], marks[0]);
     EXPECT_EQ(tables[1], tables[0]);
