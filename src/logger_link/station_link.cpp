@@ -78,7 +78,9 @@ void TStation::Show1Click(ui::Widget*) {
   const auto number = logger_link::QsoNumberText(items[static_cast<size_t>(index)],
                                                  TallySettings.WkdChars, TallySettings.CfmChars);
   if (!number) return;
-  if (KorvaxWnd == 0) {
+  // Entries of a log file's tally name places in that file, which the logging program
+  // would take for its own record numbers and show some other QSO.
+  if (KorvaxWnd == 0 || TallySettings.source.kind == tally::QsoSourceKind::kLogFile) {
     Beep();
     return;
   }

@@ -47,6 +47,9 @@ class AdifScanner {
 
   AdifScanner(LogEncoding encoding, QsoSink on_qso);
 
+  // The encoding of the values from here on; for a file whose first bytes were all ASCII,
+  // before the block that holds its first byte above ASCII.
+  void SetEncoding(LogEncoding encoding) { encoding_ = encoding; }
   // The next block of the file; a block may end anywhere, inside a tag or a value.
   void Feed(std::string_view block);
   // The end of the file: a record begun and not ended is reported as skipped.

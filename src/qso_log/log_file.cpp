@@ -57,12 +57,27 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
   result.format = LooksLikeAdx(sample) ? LogFormat::kAdx : LogFormat::kAdif;
   result.encoding = result.format == LogFormat::kAdx ? LogEncoding::kUtf8
                                                      : encoding.value_or(DetectLogEncoding(sample));
-  const LogEncoding values = result.encoding;
+  LogEncoding values = result.encoding;
   auto sink = [&](const LogQso& qso) { on_qso(qso, values); };
+  // A sample of ASCII alone tells nothing: the encoding is told from the first bytes above
+  // ASCII wherever they stand (a UTF-8 log whose Japanese begins after its first 64 KiB).
+  bool undecided = !encoding && result.format == LogFormat::kAdif &&
+                   std::all_of(sample.begin(), sample.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  auto decide = [&](std::string_view bytes, auto& reader) {
+    if constexpr (requires { reader.SetEncoding(values); }) {
+      if (!undecided) return;
+      const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      if (high == bytes.end()) return;
+      values = result.encoding = DetectLogEncoding(bytes.substr(static_cast<std::size_t>(high - bytes.begin()), kSample));
+      reader.SetEncoding(values);
+      undecided = false;
+    }
+  };
 
   bool saw_anything = false;
   auto read_all = [&](auto& reader) {
     for (std::string_view bytes = first; !bytes.empty(); bytes = read_block()) {
+      decide(bytes, reader);
       reader.Feed(bytes);
       if (file.bad()) break;
       if (on_block && !on_block(result.bytes, error ? result.bytes : total)) {

@@ -8,6 +8,7 @@
 #include "base/sjis_text.h"
 #include <memory>
 #include "tally/log_file_source.h"
+#include "tally/log_skip_reasons.h"
 #include "tally/log_tally_texts.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
@@ -198,7 +199,8 @@ std::string SkippedText(const LogSummary& summary) {
   std::string text = "\r\r";
   text += log_texts::kSkipped + std::to_string(summary.skipped.size()) + log_texts::kCount;
   for (size_t i = 0; i < summary.skipped.size() && i < kSkippedNamed; ++i) {
-    text += "\r  " + std::to_string(summary.skipped[i].line) + log_texts::kLine + summary.skipped[i].reason;
+    text += "\r  " + std::to_string(summary.skipped[i].line) + log_texts::kLine +
+            JapaneseSkipReason(summary.skipped[i].reason);
   }
   if (summary.skipped.size() > kSkippedNamed) {
     text += "\r  ";

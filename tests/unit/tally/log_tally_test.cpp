@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tally/log_file_source.h"
+#include "tally/log_skip_reasons.h"
 #include "tally/tally_engine.h"
 #include "tally_test_support.h"
 #include "targets/comma_text.h"
@@ -335,6 +336,35 @@ TEST_F(LogTallyTest, StoppedWhileReadingLeavesTheLinesAsTheyWere) {
   EXPECT_FALSE(result.counted);
   EXPECT_EQ(lines, ListOf(targets));
   EXPECT_FALSE(callbacks.progress_visible());
+}
+
+}  // namespace
+
+namespace {
+
+// The readers' reasons as the report gives them: in Japanese, with the field's name and
+// the numbers they carry; a reason it does not know stays as it was.
+TEST(LogSkipReasons, EveryReasonOfTheReadersReadsInJapanese) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"the file ends inside this record (no <EOR>)", ""},
+      {"a '<' that begins no tag", "'<'"},
+      {"<FOO BAR> is not a field", "<FOO BAR>"},
+      {"field CALL has the length 'x', which is no number", "CALL"},
+      {"field COMMENT claims 99999999 bytes", "99999999"},
+      {"the value of NOTES runs past the end of the file", "NOTES"},
+      {"the length of NAME runs over the end of its record", "NAME"},
+      {"the XML breaks on line 12: mismatched tag", "12"},
+      {"the XML breaks between records, on line 40: not well-formed", "not well-formed"},
+      {"no CALL", "CALL"},
+      {"no valid QSO_DATE", "QSO_DATE"},
+  };
+  for (const auto& [english, kept] : cases) {
+    const std::string japanese = tally::JapaneseSkipReason(english);
+    EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x81; }))
+        << english;
+    EXPECT_NE(japanese.find(kept), std::string::npos) << english;
+  }
+  EXPECT_EQ(tally::JapaneseSkipReason("something new"), "something new");
 }
 
 }  // namespace
