@@ -75,6 +75,15 @@ std::string Sjis(std::string_view text, qso_log::LogEncoding encoding) {
   return qso_log::ToShiftJis(text, encoding);
 }
 
+// Sjis into `out`, which keeps its room from QSO to QSO.
+void AssignSjis(std::string& out, std::string_view text, qso_log::LogEncoding encoding) {
+  if (encoding == qso_log::LogEncoding::kShiftJis || !HasHighByte(text)) {
+    out.assign(text);
+  } else {
+    out = qso_log::ToShiftJis(text, encoding);
+  }
+}
+
 // kHz of a MHz text ("7", "7.025", "430.12"); -1 when it holds no number.
 int64_t Khz(std::string_view text) {
   text = Trim(text);
@@ -257,14 +266,14 @@ bool LogQsoReader::Read(const qso_log::LogQso& qso, qso_log::LogEncoding encodin
   // A station that signs with a '/' (JA1ABC/1, JA1ABC/P, JD1/JA1ABC) is away from home.
   facts.portable = facts.call.find('/') != std::string::npos;
 
-  facts.qth = Sjis(QthCode(names_.empty() ? picked_.cnty : named_.front()), encoding);
+  AssignSjis(facts.qth, QthCode(names_.empty() ? picked_.cnty : named_.front()), encoding);
   // The record's QTH field holds six bytes: the tally matches what it holds.
   if (facts.qth.size() > kMaxInline) facts.qth.resize(kMaxInline);
   facts.codes1.clear();
   facts.codes2.clear();
   if (names_.empty()) {
-    facts.codes1 = Sjis(Trim(picked_.comment), encoding);
-    facts.codes2 = Sjis(Trim(picked_.notes), encoding);
+    AssignSjis(facts.codes1, Trim(picked_.comment), encoding);
+    AssignSjis(facts.codes2, Trim(picked_.notes), encoding);
     return true;
   }
   for (size_t i = 0; i < names_.size(); ++i) {
@@ -328,16 +337,17 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   if (!result_.skipped.empty()) {
     newest_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(newest_, result_.skipped.back().number), INT32_MAX));
   }
-  pass_order_.resize(kept_.size());
-  for (uint32_t i = 0; i < pass_order_.size(); ++i) pass_order_[i] = i;
-  // By date and time; QSOs of the same minute (and those without a time) by their places.
-  std::stable_sort(pass_order_.begin(), pass_order_.end(), [this](uint32_t a, uint32_t b) {
-    const Kept& x = kept_[a];
-    const Kept& y = kept_[b];
-    const int32_t date_x = DateKey(std::string_view(x.date, sizeof x.date));
-    const int32_t date_y = DateKey(std::string_view(y.date, sizeof y.date));
-    return date_x != date_y ? date_x < date_y : x.minute < y.minute;
-  });
+  // By date and time; QSOs of the same minute (and those without a time) by their places,
+  // which is the order they were kept in.
+  std::vector<std::pair<uint64_t, uint32_t>> when(kept_.size());
+  for (uint32_t i = 0; i < when.size(); ++i) {
+    const Kept& kept = kept_[i];
+    const auto date = static_cast<uint64_t>(DateKey(std::string_view(kept.date, sizeof kept.date)));
+    when[i] = {date * 1441 + static_cast<uint64_t>(kept.minute + 1), i};
+  }
+  std::sort(when.begin(), when.end());
+  pass_order_.resize(when.size());
+  for (size_t i = 0; i < when.size(); ++i) pass_order_[i] = when[i].second;
   SetQsoNumber(record, qso_field::kNewest, static_cast<int32_t>(pass_order_.size()));
   SetQsoNumber(record, qso_field::kOpen, 1);
   return 0;

@@ -163,7 +163,8 @@ ConfirmedBy CountConfirmedBy(const std::vector<std::string>& lines, std::string_
     if (fields.size() <= targets::kWorkedField) continue;
     const std::string_view field = fields[targets::kWorkedField];
     bool paper = false, lotw = false, eqsl = false;
-    for (size_t at = cp932::Find(field, confirmed_open); at != std::string_view::npos;
+    // A paper QSL is the best there is: the search ends at the first.
+    for (size_t at = cp932::Find(field, confirmed_open); at != std::string_view::npos && !paper;
          at = cp932::Find(field, confirmed_open, at + 1)) {
       int64_t place = 0;
       for (size_t d = at + confirmed_open.size(); d < field.size() && field[d] >= '0' && field[d] <= '9'; ++d) {
