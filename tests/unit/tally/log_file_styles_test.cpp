@@ -121,4 +121,19 @@ TEST_F(LogFileStylesTest, AdxInADeclaredEncodingIsReadWhole) {
   }
 }
 
+// A file refused because none of its records could be used says why: the operator whose
+// logger writes dates as 2024-05-01 learns that it is the date, and on which lines, not
+// that the file holds "a header only, or only damaged records".
+TEST_F(LogFileStylesTest, AFileOfUnusableRecordsIsRefusedWithTheirLinesAndReasons) {
+  const std::string log = "Export\r\n<EOH>\r\n"
+                          "<CALL:5>JA1AA<QSO_DATE:10>2024-05-01<COMMENT:9>" + kStation + "01-001,<EOR>\r\n"
+                          "<CALL:5>JA1BB<QSO_DATE:10>2024-05-02<COMMENT:9>" + kStation + "01-002,<EOR>\r\n";
+  const std::vector<std::string> targets = {kStation + "01-001,a,,JA1ZZ<9>,"};
+  Tally(log, targets);
+  EXPECT_EQ(result.end, tally::TallyEnd::kLogUnusable);
+  EXPECT_EQ(lines[1], targets[0]);
+  EXPECT_NE(result.report.find("3 " "\x8ds\x96\xda: no valid QSO_DATE"), std::string::npos) << result.report;  // 3行目
+  EXPECT_NE(result.report.find("4 " "\x8ds\x96\xda: no valid QSO_DATE"), std::string::npos) << result.report;
+}
+
 }  // namespace
