@@ -56,19 +56,33 @@ std::string AsciiQsos(int count) {
   return text;
 }
 
-// A UTF-8 log without a byte-order mark is UTF-8 wherever its first character above ASCII
-// comes: here after 3 000 QSOs with stations abroad. Read as Shift-JIS, the station mark
-// of the code turns into other characters and the QSO marks nothing.
-TEST_F(LogFileStylesTest, Utf8WhoseFirstNonAsciiComesLateKeepsItsCodes) {
-  const std::string bytes_comment = kStationUtf8 + "01-001,";      // 10 bytes
+// The encoding is told from the first bytes of a log, but a long log's first bytes may
+// say little: a UTF-8 log without a byte-order mark whose first 3 000 QSOs are with
+// stations abroad (ASCII alone), or a Shift-JIS log whose first QSOs carry names in
+// half-width katakana only (bytes that Latin-1 has too). Read in the wrong encoding, the
+// station mark of a later code turns into other characters and the QSO marks nothing.
+TEST_F(LogFileStylesTest, AnEncodingThatShowsLateKeepsTheCodes) {
+  const std::string bytes_comment = kStationUtf8 + "01-001,";                    // 10 bytes
   const std::string chars_comment = kTokyoUtf8 + " " + kStationUtf8 + "01-002,";  // 10 characters
-  const std::string log = "Exported\n<EOH>\n" + AsciiQsos(3000) +
-                          "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:10>" + bytes_comment + "<EOR>\n" +
-                          "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:10>" + chars_comment + "<EOR>\n";
-  const std::vector<std::string> worked =
-      Tally(log, {kStation + "01-001,a,,,", kStation + "01-002,b,,,"});
-  EXPECT_EQ(result.end, tally::TallyEnd::kDone) << result.report;
-  EXPECT_EQ(worked, (std::vector<std::string>{"JA1AA<3001>", "JA1BB<3002>"}));
+  std::string kana_names;
+  for (int i = 0; i < 3000; ++i) kana_names += "<CALL:5>JA9AA<QSO_DATE:8>20240501<NAME:3>\xc0\xc5\xb6<EOR>\n";  // ﾀﾅｶ
+  const struct {
+    const char* style;
+    std::string log;
+  } cases[] = {
+      {"UTF-8, ASCII first", "Exported\n<EOH>\n" + AsciiQsos(3000) +
+                                 "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:10>" + bytes_comment + "<EOR>\n" +
+                                 "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:10>" + chars_comment + "<EOR>\n"},
+      {"Shift-JIS, half-width katakana first",
+       "Exported\n<EOH>\n" + kana_names + "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:9>" + kStation +
+           "01-001,<EOR>\n<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:9>" + kStation + "01-002,<EOR>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    const std::vector<std::string> worked = Tally(c.log, {kStation + "01-001,a,,,", kStation + "01-002,b,,,"});
+    EXPECT_EQ(result.end, tally::TallyEnd::kDone) << result.report;
+    EXPECT_EQ(worked, (std::vector<std::string>{"JA1AA<3001>", "JA1BB<3002>"}));
+  }
 }
 
 // A stray '<' in the text between fields, with no '>' before the record's <EOR>, damages
