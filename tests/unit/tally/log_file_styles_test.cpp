@@ -56,32 +56,38 @@ std::string AsciiQsos(int count) {
   return text;
 }
 
-// The encoding is told from the first bytes of a log, but a long log's first bytes may
-// say little: a UTF-8 log without a byte-order mark whose first 3 000 QSOs are with
-// stations abroad (ASCII alone), or a Shift-JIS log whose first QSOs carry names in
-// half-width katakana only (bytes that Latin-1 has too). Read in the wrong encoding, the
-// station mark of a later code turns into other characters and the QSO marks nothing.
-TEST_F(LogFileStylesTest, AnEncodingThatShowsLateKeepsTheCodes) {
+// The encoding is told from a log's bytes, and what its first bytes say can mislead: a
+// UTF-8 log without a byte-order mark whose first 3 000 QSOs are with stations abroad
+// (ASCII alone); a Shift-JIS log whose first QSOs carry names in half-width katakana only
+// (bytes that Latin-1 has too); a UTF-8 log where one name came in from an older tool in
+// Latin-1. Read in the wrong encoding, the station mark of a code turns into other
+// characters and the QSO marks nothing.
+TEST_F(LogFileStylesTest, TheEncodingIsToldSoThatCodesAreKept) {
   const std::string bytes_comment = kStationUtf8 + "01-001,";                    // 10 bytes
   const std::string chars_comment = kTokyoUtf8 + " " + kStationUtf8 + "01-002,";  // 10 characters
+  const std::string utf8_pair = "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:10>" + bytes_comment + "<EOR>\n" +
+                                "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:10>" + chars_comment + "<EOR>\n";
   std::string kana_names;
   for (int i = 0; i < 3000; ++i) kana_names += "<CALL:5>JA9AA<QSO_DATE:8>20240501<NAME:3>\xc0\xc5\xb6<EOR>\n";  // ﾀﾅｶ
   const struct {
     const char* style;
     std::string log;
+    std::vector<std::string> worked;
   } cases[] = {
-      {"UTF-8, ASCII first", "Exported\n<EOH>\n" + AsciiQsos(3000) +
-                                 "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:10>" + bytes_comment + "<EOR>\n" +
-                                 "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:10>" + chars_comment + "<EOR>\n"},
+      {"UTF-8, ASCII first", "Exported\n<EOH>\n" + AsciiQsos(3000) + utf8_pair, {"JA1AA<3001>", "JA1BB<3002>"}},
       {"Shift-JIS, half-width katakana first",
        "Exported\n<EOH>\n" + kana_names + "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:9>" + kStation +
-           "01-001,<EOR>\n<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:9>" + kStation + "01-002,<EOR>\n"},
+           "01-001,<EOR>\n<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:9>" + kStation + "01-002,<EOR>\n",
+       {"JA1AA<3001>", "JA1BB<3002>"}},
+      {"UTF-8 with one name in Latin-1",
+       "Exported\n<EOH>\n<CALL:5>DL1AA<QSO_DATE:8>20240501<NAME:6>M\xfcller<EOR>\n" + utf8_pair,
+       {"JA1AA<2>", "JA1BB<3>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
     const std::vector<std::string> worked = Tally(c.log, {kStation + "01-001,a,,,", kStation + "01-002,b,,,"});
     EXPECT_EQ(result.end, tally::TallyEnd::kDone) << result.report;
-    EXPECT_EQ(worked, (std::vector<std::string>{"JA1AA<3001>", "JA1BB<3002>"}));
+    EXPECT_EQ(worked, c.worked);
   }
 }
 
