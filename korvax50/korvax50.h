@@ -1,5 +1,5 @@
 // The logging program's database library: the ten functions the program imports from
-// Korvax50.dll. The Windows program loads the DLL when first needed (tally/korvax_binding.h);
+// Korvax50.dll. The Windows program loads the DLL when first needed (logging_library/korvax_binding.h);
 // native builds and the tests link the same code as a static library. All texts are Shift-JIS.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 namespace app {
 namespace {
@@ -24,7 +24,7 @@ int NextNumber(std::string_view text, size_t& cursor) {
     if (IsNumberChar(c)) {
       if (!in_number) {
         const std::string number(text.substr(cursor, 16));
-        return tally::TextToLong(number.c_str());
+        return logging_library::TextToLong(number.c_str());
       }
     } else {
       in_number = false;

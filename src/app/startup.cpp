@@ -64,13 +64,13 @@ bool CheckInstanceAndLibrary(StartupEnvironment& environment) {
   }
   const LibraryAtStart library = environment.FindLibrary();
   switch (library.state) {
-    case tally::KorvaxState::kAbsent:
+    case logging_library::KorvaxState::kAbsent:
       return false;
-    case tally::KorvaxState::kUnusable:
+    case logging_library::KorvaxState::kUnusable:
       ui::Application().ShowMessage(library.reason + "\r\n" + kTextUseNewerLibrary, kAppTitle,
                                     ui::kMbOk | ui::kMbIconError);
       return true;
-    case tally::KorvaxState::kBound:
+    case logging_library::KorvaxState::kBound:
       break;
   }
   if (library.version < kMinimumLibraryVersion) {
@@ -81,9 +81,9 @@ bool CheckInstanceAndLibrary(StartupEnvironment& environment) {
 }
 
 LibraryAtStart FindLibraryThroughBinding() {
-  const tally::KorvaxBinding& binding = tally::BindKorvax();
+  const logging_library::KorvaxBinding& binding = logging_library::BindKorvax();
   LibraryAtStart library{binding.state, 0, binding.reason};
-  if (binding.state == tally::KorvaxState::kBound) library.version = binding.functions.GetKrdllVersion();
+  if (binding.state == logging_library::KorvaxState::kBound) library.version = binding.functions.GetKrdllVersion();
   return library;
 }
 

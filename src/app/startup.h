@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "services/services.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 namespace app {
 
@@ -18,12 +18,12 @@ inline constexpr int32_t kMinimumLibraryVersion = 337920;
 
 // What the start finds of the logging library.
 struct LibraryAtStart {
-  tally::KorvaxState state = tally::KorvaxState::kAbsent;
+  logging_library::KorvaxState state = logging_library::KorvaxState::kAbsent;
   int32_t version = 0;  // GetKrdllVersion, when bound
   std::string reason;   // why it cannot be used, when unusable (Shift-JIS)
 };
 
-// Binds the logging library (tally::BindKorvax) and asks a bound one for its version.
+// Binds the logging library (logging_library::BindKorvax) and asks a bound one for its version.
 LibraryAtStart FindLibraryThroughBinding();
 
 // What the start sequence needs from the outside world.

@@ -13,7 +13,7 @@
 #include "app/texts.h"
 #include "base/leftover_files.h"
 #include "base/platform.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 #include "update/about/ab_form.h"
@@ -79,7 +79,7 @@ void TStation::FormShow() {
   std::string pos = Settings->ReadString("Main", "Pos", kDefaultPos);
   if (pos.size() > kPosTextLimit) pos.resize(kPosTextLimit);
   size_t cursor = 0;
-  WindowBounds[0] = static_cast<int16_t>(tally::TextToLong(pos.c_str()));
+  WindowBounds[0] = static_cast<int16_t>(logging_library::TextToLong(pos.c_str()));
   for (size_t n = 1; n < WindowBounds.size(); ++n) {
     WindowBounds[n] = static_cast<int16_t>(app::NextNumber(pos, cursor));
   }

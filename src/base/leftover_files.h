@@ -8,7 +8,8 @@
 // is random in the temporary folder, which other users may share):
 //   "<file>.sorvano-<pid>-<n>.tmp"           beside the file being replaced
 //   "sorvano-export-<pid>-<n>.xlsx"          the export's workbook in the temporary folder
-//   "sorvano-tally-<pid>-<n>.mst"            the command-line tally's converted ADIF log
+//   "sorvano-tally-<pid>-<n>.mst"            the converted ADIF log of older builds of the
+//                                            command-line tally (swept, no longer made)
 //   "sorvano-download-<pid>-<n>.tmp"         the about dialog's download while it arrives
 // The name helpers are inline, for the database library, which links nothing of ours.
 #pragma once

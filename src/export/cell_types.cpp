@@ -74,8 +74,8 @@ bool ReadPlainNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-ColumnFormat FormatOfColumn(int column, bool header_row) {
-  for (const NumberFormatRange& range : kNumberFormats) {
+ColumnFormat FormatOfColumn(int column, bool header_row, ExportColumns columns) {
+  for (const NumberFormatRange& range : NumberFormatsOf(columns)) {
     const int first = range.first_cell[0] - 'A' + 1;
     const int last = range.last_column[0] - 'A' + 1;
     const bool from_row_one = range.first_cell[1] == '1';
@@ -87,11 +87,11 @@ ColumnFormat FormatOfColumn(int column, bool header_row) {
   return ColumnFormat::kGeneral;
 }
 
-TypedCell TypeOfCell(int row, int column, std::string_view text) {
+TypedCell TypeOfCell(int row, int column, std::string_view text, ExportColumns columns) {
   if (text.empty()) return {};
   TypedCell cell{CellType::kText, 0};
   if (row <= 1) return cell;
-  switch (FormatOfColumn(column, false)) {
+  switch (FormatOfColumn(column, false, columns)) {
     case ColumnFormat::kText:
       break;
     case ColumnFormat::kDate:

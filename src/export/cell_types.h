@@ -8,11 +8,16 @@
 
 namespace spreadsheet {
 
+// The export's columns: those of the database (the worked field's later entries in K),
+// or those of a log file, which adds a column "QSL" after "Mode" (K) and moves the worked
+// field's later entries to L.
+enum class ExportColumns { kDatabase, kWithQsl };
+
 // The number format of a column, by its position (1 = A) and whether the row is the
-// header: text in B..F and I..K, a date in G and a time in H below the header, general
-// elsewhere.
+// header: text in B..F and I..K (I..L with the QSL column), a date in G and a time in H
+// below the header, general elsewhere.
 enum class ColumnFormat { kGeneral, kText, kDate, kTime };
-ColumnFormat FormatOfColumn(int column, bool header_row);
+ColumnFormat FormatOfColumn(int column, bool header_row, ExportColumns columns = ExportColumns::kDatabase);
 
 enum class CellType { kEmpty, kText, kNumber, kDate, kTime };
 struct TypedCell {
@@ -31,6 +36,7 @@ struct TypedCell {
 //   leading zero, no trailing zero after the point, no sign but "-", at most 11 digits)
 //   is a number;
 // - anything else is text: codes such as "0105", call signs, long numbers.
-TypedCell TypeOfCell(int row, int column, std::string_view text);
+TypedCell TypeOfCell(int row, int column, std::string_view text,
+                     ExportColumns columns = ExportColumns::kDatabase);
 
 }  // namespace spreadsheet

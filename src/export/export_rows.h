@@ -3,6 +3,8 @@
 // columns. Pure: the caller opens and closes the QSO database and passes it in open.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,17 +29,31 @@ struct ExportRowsInput {
   std::string_view confirmed_open;
 };
 
-// The open QSO database to take the QSO columns from; both null for the plain export.
+// The open QSO source to take the QSO columns from; both null for the plain export.
+// `mark_at` is given for a log file: the confirmation mark of the QSO at a place (the
+// paper QSL's Y or V, L for LoTW, E for eQSL, blank for none), for the column "QSL".
 struct QsoLookup {
   tally::QsoSource* source = nullptr;
   QsoRecord* record = nullptr;
+  std::function<char(int32_t number)> mark_at = {};
 };
 
 // Line 0 is the header; line n is grid row n, numbered n. With a lookup, the header gets
-// "Call", "Date", "Time", "Freq", "Mode" before header field 4, and every record of at
-// least five fields gets its first worked entry's QSO there (empty when it cannot be
-// read) and the rest of its worked field after them.
+// "Call", "Date", "Time", "Freq", "Mode" (and "QSL" with `mark_at`) before header field
+// 4, and every record of at least five fields gets its first worked entry's QSO there
+// (empty when it cannot be read) and the rest of its worked field after them. "QSL" says
+// which source confirmed the QSO ("QSL", "LoTW" or "eQSL") when the entry is a confirmed
+// one, and is empty otherwise.
 std::vector<std::string> BuildExportRows(const ExportRowsInput& input, QsoLookup lookup = {});
+
+// The numbers that the first worked entries of the rows' records name (in the database,
+// record numbers; in a log file, places), sorted, each once. `to_number` reads the
+// number that follows the bracket, as the QSO source's StrToLong does.
+std::vector<int32_t> FirstEntryNumbers(const ExportRowsInput& input,
+                                       const std::function<int32_t(const std::string&)>& to_number);
+
+// The word of the column "QSL" for a confirmation mark; empty for none.
+std::string_view ConfirmedByWord(char mark);
 
 // The date of a record ("yy/mm/dd") with four-digit year: 52..99 are 1952..1999, the
 // rest 2000..2051.

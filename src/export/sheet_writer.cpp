@@ -10,8 +10,8 @@ namespace spreadsheet {
 
 namespace {
 
-void SetNumberFormats(AutomationObject& sheet, const std::string& last_row) {
-  for (const NumberFormatRange& range : kNumberFormats) {
+void SetNumberFormats(AutomationObject& sheet, const std::string& last_row, ExportColumns columns) {
+  for (const NumberFormatRange& range : NumberFormatsOf(columns)) {
     sheet.GetChild("Range", {std::string(range.first_cell), range.last_column + last_row})
         ->Put("NumberFormatLocal", std::string(range.format));
   }
@@ -42,8 +42,9 @@ void FormatTable(AutomationObject& sheet, int widest, const std::string& last_ro
 // guess at. Text goes as it is into a text column (when the formats were set); anywhere
 // else behind an apostrophe, which the program keeps out of the value: a code stays
 // "0105", and a text beginning with "=" is no formula.
-AutomationArg CellValue(int row, int column, const std::string& text, bool formats_set) {
-  const TypedCell cell = TypeOfCell(row, column, text);
+AutomationArg CellValue(int row, int column, const std::string& text, bool formats_set,
+                        ExportColumns columns) {
+  const TypedCell cell = TypeOfCell(row, column, text, columns);
   switch (cell.type) {
     case CellType::kEmpty:
       return std::string();
@@ -55,7 +56,7 @@ AutomationArg CellValue(int row, int column, const std::string& text, bool forma
     case CellType::kText:
       break;
   }
-  if (formats_set && FormatOfColumn(column, row == 1) == ColumnFormat::kText) return text;
+  if (formats_set && FormatOfColumn(column, row == 1, columns) == ColumnFormat::kText) return text;
   return "'" + text;
 }
 
@@ -72,7 +73,8 @@ int WidestRow(const std::vector<std::string>& rows) {
 }
 
 std::string WriteSheet(AutomationObject& application, const std::vector<std::string>& rows,
-                       SheetProgress* progress, const std::function<bool()>& stop_requested) {
+                       SheetProgress* progress, const std::function<bool()>& stop_requested,
+                       ExportColumns columns) {
   const int row_count = static_cast<int>(rows.size());
   if (progress) {
     progress->SetPosition(0);
@@ -81,7 +83,7 @@ std::string WriteSheet(AutomationObject& application, const std::vector<std::str
   const auto book = application.GetChild("WorkBooks")->GetChild("Add");
   const auto sheet = book->GetChild("WorkSheets")->GetChild("Item", {1});
   const std::string last_row = std::to_string(row_count);
-  if (progress) SetNumberFormats(*sheet, last_row);
+  if (progress) SetNumberFormats(*sheet, last_row, columns);
 
   std::vector<std::string> cells;
   size_t widest = 0;
@@ -92,7 +94,7 @@ std::string WriteSheet(AutomationObject& application, const std::vector<std::str
     widest = std::max(widest, cells.size());
     for (size_t j = 0; j < cells.size(); ++j) {
       const int column = static_cast<int>(j + 1);
-      sheet->GetChild("Cells", {i, column})->Put("Value", CellValue(i, column, cells[j], progress != nullptr));
+      sheet->GetChild("Cells", {i, column})->Put("Value", CellValue(i, column, cells[j], progress != nullptr, columns));
     }
   }
   FormatTable(*sheet, static_cast<int>(widest), last_row);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "export/cell_types.h"
 #include "services/automation.h"
 
 namespace spreadsheet {
@@ -28,6 +30,14 @@ struct NumberFormatRange {
 };
 inline constexpr NumberFormatRange kNumberFormats[] = {
     {"B1", "F", "@"}, {"G2", "G", "yy/mm/dd"}, {"H2", "H", "hh:mm"}, {"I1", "K", "@"}};
+// With a log file's QSL column the text columns after the time run one further.
+inline constexpr NumberFormatRange kNumberFormatsWithQsl[] = {
+    {"B1", "F", "@"}, {"G2", "G", "yy/mm/dd"}, {"H2", "H", "hh:mm"}, {"I1", "L", "@"}};
+
+inline std::span<const NumberFormatRange> NumberFormatsOf(ExportColumns columns) {
+  if (columns == ExportColumns::kWithQsl) return kNumberFormatsWithQsl;
+  return kNumberFormats;
+}
 
 // Border indexes, line styles and weights of the automation object model.
 namespace border {
@@ -61,7 +71,8 @@ inline constexpr BorderStep kBorderSteps[] = {
 // true ends the rows there (the table is still formatted to its full size). Returns the
 // application's caption.
 std::string WriteSheet(AutomationObject& application, const std::vector<std::string>& rows,
-                       SheetProgress* progress, const std::function<bool()>& stop_requested);
+                       SheetProgress* progress, const std::function<bool()>& stop_requested,
+                       ExportColumns columns = ExportColumns::kDatabase);
 
 // The number of cells of the widest row.
 int WidestRow(const std::vector<std::string>& rows);

@@ -1,8 +1,11 @@
 // The main window's export commands (E2 and N13, told apart by their Tag): the rows the
 // grid shows, with each target's QSO for N13, into the spreadsheet program, or into an
-// .xlsx file beside the list when no spreadsheet program is installed.
+// .xlsx file beside the list when no spreadsheet program is installed. The QSOs come from
+// where the tally takes them: the logging program's database, or a log file, whose
+// export has one column more, "QSL", saying which source confirmed each target.
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -12,12 +15,16 @@
 #include "app/texts.h"
 #include "base/platform.h"
 #include "export/export_rows.h"
+#include "export/log_qso_lookup.h"
 #include "export/workbook_file.h"
 #include "export/write_rows_to_sheet.h"
 #include "tally/dialog/sorva_b.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/qso_record.h"
+#include "tally/award_code_rules.h"
+#include "tally/award_state.h"
 #include "tally/qso_source.h"
+#include "tally/qso_source_choice.h"
 #include "tally/tally_rules.h"
 #include "tally/tally_settings.h"
 #include "ui/application.h"
@@ -94,14 +101,38 @@ std::string TodayText() {
   return text;
 }
 
+// The workbook as a file beside the list, opened with the program the system has for it.
+void SaveWorkbookBeside(TStation& station, const std::vector<std::string>& rows,
+                        spreadsheet::ExportColumns columns, const std::string& not_started) {
+  ui::Application().SetCursor(ui::Cursor::kHourGlass);
+  const std::string file_name = spreadsheet::WorkbookFileName(
+      station.ListFileName, TodayText(),
+      [](const std::string& name) { return platform::FileExists(platform::PathFromCp932(name)); });
+  const Status written = spreadsheet::WriteWorkbookFile(platform::PathFromCp932(file_name), rows, columns);
+  if (!written.ok()) throw std::runtime_error(written.message());
+  station.StatBar1.SetPanelText(1, kTextSavedWorkbook + file_name);
+  // Said before the workbook is opened: whatever becomes of the opening, the operator
+  // knows where the file is.
+  ui::Application().SetCursor(ui::Cursor::kDefault);
+  const std::string why = not_started.empty() ? std::string(kTextSavedInstead)
+                                              : kTextNotStartedSavedInstead + ("\r\n(" + not_started + ")");
+  ui::Application().ShowMessage(why + "\r\n\r\n" + kTextFileName +
+                                    app::ExtractFileName(file_name) + "\r\n" + kTextFolder +
+                                    app::ExtractFilePath(file_name),
+                                app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);
+  app::OpenDocument(file_name);
+}
+
 }  // namespace
 
 void TStation::E2Click(ui::Widget* sender) {
   bool with_qso = sender != nullptr && sender->Tag > 0;
-  if (with_qso) {
+  const tally::QsoSourceChoice& source = TallySettings.source;
+  const bool from_log = source.kind == tally::QsoSourceKind::kLogFile;
+  if (with_qso && !from_log) {
     // Without the logging program's library the rows go out without their QSOs, and the
-    // operator is told why before anything is written.
-    const tally::KorvaxStatus database = tally::KorvaxAvailability();
+    // operator is told why before anything is written. A log file needs no library.
+    const logging_library::KorvaxStatus database = logging_library::KorvaxAvailability();
     if (!database.available) {
       ui::Application().ShowMessage(database.reason + "\r\n" + kTextWithoutQsoColumns, app::kAppTitle,
                                     ui::kMbOk | ui::kMbIconWarning);
@@ -117,18 +148,31 @@ void TStation::E2Click(ui::Widget* sender) {
   Prog1.SetBounds({0, client.height - kProgressAboveBottom, client.width, kProgressHeight});
   Prog1.SetVisible(true);
 
-  spreadsheet::QsoLookup lookup;
-  if (with_qso) {
-    clean_up.SendOpenNotice();
-    const std::string path = tally::QsoDatabasePath(*Settings);
-    if (library.KorvaxOpen(0, record.data(), path.c_str(), 1) == 0) lookup = {&library, &record};
-  }
   const std::string worked_open = tally::ParseBrackets(TallySettings.WkdChars).open;
   const spreadsheet::ExportRowsInput input{
       TargetLines, RowMap, dGrid1.RowCount(),
       std::span<const std::string>(ColumnTitles.data(), spreadsheet::kTitleCount), worked_open,
       ConfirmedOpen()};
+  spreadsheet::QsoLookup lookup;
+  spreadsheet::ExportColumns columns = spreadsheet::ExportColumns::kDatabase;
+  std::optional<spreadsheet::LogQsoLookup> log;
+  if (with_qso) {
+    if (from_log) {
+      // A log file that cannot be read now gives the plain export, as a database that
+      // does not open does.
+      log.emplace(input, source.log_file, source.Encoding(), tally::LoadAwardCodeRules(*Settings, Award.AwardName));
+      if (log->Open()) {
+        lookup = log->Lookup();
+        columns = spreadsheet::ExportColumns::kWithQsl;
+      }
+    } else {
+      clean_up.SendOpenNotice();
+      const std::string path = tally::QsoDatabasePath(*Settings);
+      if (library.KorvaxOpen(0, record.data(), path.c_str(), 1) == 0) lookup = {&library, &record};
+    }
+  }
   const std::vector<std::string> rows = spreadsheet::BuildExportRows(input, lookup);
+  log.reset();
   // A line that no sheet can hold is named before anything is written.
   const spreadsheet::UnwritableRow unwritable = spreadsheet::FindUnwritableRow(rows);
   if (unwritable.row >= 0) {
@@ -139,26 +183,10 @@ void TStation::E2Click(ui::Widget* sender) {
     return;
   }
   std::string not_started;
-  if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1, not_started)) return;
-  SaveWorkbookBesideList(rows, not_started);
+  if (spreadsheet::WriteRowsToSheet(Outside.automation, rows, &Prog1, not_started, columns)) return;
+  SaveWorkbookBeside(*this, rows, columns, not_started);
 }
 
 void TStation::SaveWorkbookBesideList(const std::vector<std::string>& rows, const std::string& not_started) {
-  ui::Application().SetCursor(ui::Cursor::kHourGlass);
-  const std::string file_name = spreadsheet::WorkbookFileName(
-      ListFileName, TodayText(),
-      [](const std::string& name) { return platform::FileExists(platform::PathFromCp932(name)); });
-  const Status written = spreadsheet::WriteWorkbookFile(platform::PathFromCp932(file_name), rows);
-  if (!written.ok()) throw std::runtime_error(written.message());
-  StatBar1.SetPanelText(1, kTextSavedWorkbook + file_name);
-  // Said before the workbook is opened: whatever becomes of the opening, the operator
-  // knows where the file is.
-  ui::Application().SetCursor(ui::Cursor::kDefault);
-  const std::string why = not_started.empty() ? std::string(kTextSavedInstead)
-                                              : kTextNotStartedSavedInstead + ("\r\n(" + not_started + ")");
-  ui::Application().ShowMessage(why + "\r\n\r\n" + kTextFileName +
-                                    app::ExtractFileName(file_name) + "\r\n" + kTextFolder +
-                                    app::ExtractFilePath(file_name),
-                                app::kAppTitle, ui::kMbOk | ui::kMbIconInformation);
-  app::OpenDocument(file_name);
+  SaveWorkbookBeside(*this, rows, spreadsheet::ExportColumns::kDatabase, not_started);
 }

@@ -185,11 +185,11 @@ Status MoveInPlace(const std::filesystem::path& made, const std::filesystem::pat
 // header and last row), so that one wide line does not widen every row. `widths`
 // receives each column's widest shown text.
 lxw_error WriteRows(lxw_worksheet* sheet, Formats& formats, const std::vector<std::string>& rows, int widest,
-                    std::vector<size_t>& widths) {
+                    ExportColumns columns, std::vector<size_t>& widths) {
   const int row_count = static_cast<int>(rows.size());
   int formatted_columns = 0;  // up to the last column that has a number format
   for (int column = 1; column <= widest; ++column) {
-    if (FormatOfColumn(column, false) != ColumnFormat::kGeneral) formatted_columns = column;
+    if (FormatOfColumn(column, false, columns) != ColumnFormat::kGeneral) formatted_columns = column;
     if (column > 64) break;  // the formats name a few columns at the left
   }
   std::vector<std::string> cells;
@@ -199,13 +199,13 @@ lxw_error WriteRows(lxw_worksheet* sheet, Formats& formats, const std::vector<st
     const bool last = i == row_count - 1;
     const lxw_row_t row = static_cast<lxw_row_t>(i);
     auto format_of = [&](int j) {
-      return formats.For(FormatOfColumn(j + 1, header), header, last, j == 0, j == widest - 1);
+      return formats.For(FormatOfColumn(j + 1, header, columns), header, last, j == 0, j == widest - 1);
     };
     const int own = static_cast<int>(cells.size());
     for (int j = 0; j < own; ++j) {
       const lxw_col_t column = static_cast<lxw_col_t>(j);
       const std::string& text = cells[static_cast<size_t>(j)];
-      const TypedCell cell = TypeOfCell(i + 1, j + 1, text);
+      const TypedCell cell = TypeOfCell(i + 1, j + 1, text, columns);
       lxw_error error = LXW_NO_ERROR;
       size_t width = 0;
       switch (cell.type) {
@@ -270,7 +270,8 @@ std::string UnwritableReason(const UnwritableRow& row) {
   return kTextRowIs + std::to_string(row.cells) + kTextTooManyColumns;
 }
 
-Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows) {
+Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows,
+                         ExportColumns columns) {
   const UnwritableRow unwritable = FindUnwritableRow(rows);
   if (unwritable.row >= 0) {
     return Status::Error(kTextWorkbookRow + std::to_string(unwritable.row + 1) + UnwritableReason(unwritable));
@@ -305,7 +306,7 @@ Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<st
 
   const int widest = std::max(WidestRow(rows), 1);
   std::vector<size_t> widths(static_cast<size_t>(widest), 0);
-  lxw_error error = WriteRows(sheet, formats, rows, widest, widths);
+  lxw_error error = WriteRows(sheet, formats, rows, widest, columns, widths);
   for (int j = 0; j < widest && error == LXW_NO_ERROR; ++j) {
     const double width = std::min(kMaxColumnWidth, static_cast<double>(widths[static_cast<size_t>(j)]) + 2);
     error = worksheet_set_column(sheet, static_cast<lxw_col_t>(j), static_cast<lxw_col_t>(j), width, nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "export/cell_types.h"
 
 namespace spreadsheet {
 
@@ -37,7 +38,9 @@ std::string UnwritableReason(const UnwritableRow& row);
 // into place, so that a failure at any step leaves nothing under `path` and nothing in
 // the temporary folder. A failure in the temporary folder is reported with that folder's
 // name, a failure at `path` with its name.
-Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows);
+// `columns` says where the text, date and time columns are.
+Status WriteWorkbookFile(const std::filesystem::path& path, const std::vector<std::string>& rows,
+                         ExportColumns columns = ExportColumns::kDatabase);
 
 // Where the workbook of list `list_file` (a Shift-JIS path) made on `date` (yyyymmdd) goes:
 // beside the list, "<list name>_<date>.xlsx", or with "_2", "_3" ... before the extension

@@ -53,7 +53,7 @@ class RestoreOnExit {
 }  // namespace
 
 bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
-                      ui::TProgressBar* progress, std::string& not_started) {
+                      ui::TProgressBar* progress, std::string& not_started, ExportColumns columns) {
   RestoreOnExit restore(progress);
   ui::TApplication& application = ui::Application();
   application.SetCursor(ui::Cursor::kHourGlass);
@@ -70,7 +70,7 @@ bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std
   if (!spreadsheet) return false;
   std::unique_ptr<BarProgress> bar;
   if (progress) bar = std::make_unique<BarProgress>(*progress);
-  const std::string caption = WriteSheet(*spreadsheet, rows, bar.get(), EscapeStops);
+  const std::string caption = WriteSheet(*spreadsheet, rows, bar.get(), EscapeStops, columns);
   if (progress) progress->SetVisible(false);
   application.backend().BringWindowToFront(caption);
   return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/cell_types.h"
 #include "services/automation.h"
 #include "ui/controls.h"
 
@@ -19,6 +20,7 @@ inline constexpr const char* kSpreadsheetProgId = "Excel.Application";
 // False when no spreadsheet program is registered, or when one is but does not start
 // (`not_started` then holds why); nothing was written.
 bool WriteRowsToSheet(const AutomationFactory& automation, const std::vector<std::string>& rows,
-                      ui::TProgressBar* progress, std::string& not_started);
+                      ui::TProgressBar* progress, std::string& not_started,
+                      ExportColumns columns = ExportColumns::kDatabase);
 
 }  // namespace spreadsheet

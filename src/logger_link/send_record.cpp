@@ -5,7 +5,7 @@
 #include "base/cp932.h"
 #include "base/sjis_text.h"
 #include "logger_link/link_protocol.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "targets/comma_text.h"
 
 namespace logger_link {
@@ -83,7 +83,7 @@ std::optional<std::string> QsoNumberText(std::string_view combo_text, std::strin
   if (close == std::string_view::npos) close = cp932::Find(text, cfm_chars.substr(1, 1), start);
   if (close == std::string_view::npos) return std::nullopt;
   std::string number(text.substr(start, close - start));
-  if (tally::TextToLong(number.c_str()) < 1) return std::nullopt;
+  if (logging_library::TextToLong(number.c_str()) < 1) return std::nullopt;
   return number;
 }
 

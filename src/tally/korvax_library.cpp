@@ -8,7 +8,7 @@ constexpr int32_t kNotBound = -1;
 
 }  // namespace
 
-KorvaxLibrary::KorvaxLibrary() : functions_(BindKorvax().functions) {}
+KorvaxLibrary::KorvaxLibrary() : functions_(logging_library::BindKorvax().functions) {}
 
 int32_t KorvaxLibrary::GetKrdllVersion() {
   return functions_.GetKrdllVersion ? functions_.GetKrdllVersion() : 0;
@@ -38,7 +38,7 @@ int32_t KorvaxLibrary::ChosonCheck(const char* qth_code) {
   return functions_.ChosonCheck ? functions_.ChosonCheck(qth_code) : 0;
 }
 int32_t KorvaxLibrary::StrToLong(const char* text) {
-  return functions_.StrToLong ? functions_.StrToLong(text) : TextToLong(text);
+  return functions_.StrToLong ? functions_.StrToLong(text) : logging_library::TextToLong(text);
 }
 
 }  // namespace tally

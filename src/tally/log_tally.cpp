@@ -185,6 +185,7 @@ ConfirmedBy CountConfirmedBy(const std::vector<std::string>& lines, std::string_
 
 LogSummary SummaryOf(const qso_log::LogReadResult& read) {
   LogSummary summary;
+  summary.problem = read.problem;
   summary.qsos = read.qsos;
   summary.encoding_name = qso_log::EncodingName(read.encoding);
   summary.adx = read.format == qso_log::LogFormat::kAdx;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 namespace tally {
 
@@ -54,7 +54,7 @@ class KorvaxLibrary : public QsoSource {
   int32_t StrToLong(const char* text) override;
 
  private:
-  KorvaxFunctions functions_;
+  logging_library::KorvaxFunctions functions_;
 };
 
 }  // namespace tally

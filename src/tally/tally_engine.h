@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qso_log/log_encoding.h"
+#include "qso_log/log_file.h"
 #include "tally/award_code_rules.h"
 #include "tally/qso_source.h"
 #include "tally/qso_source_choice.h"
@@ -107,6 +108,7 @@ enum class TallyEnd {
 // What reading a log file found: its QSOs, the records it had to skip (line and reason)
 // and its encoding. The skipped records are named in the report.
 struct LogSummary {
+  qso_log::LogProblem problem = qso_log::LogProblem::kNone;  // why a file could not be used
   std::int64_t qsos = 0;
   std::string encoding_name;  // "Shift-JIS", "UTF-8", "Latin-1"
   bool adx = false;

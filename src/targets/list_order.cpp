@@ -8,7 +8,7 @@
 #include "base/cp932.h"
 #include "base/platform.h"
 #include "base/sjis_text.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "targets/comma_text.h"
 
 namespace targets {
@@ -29,7 +29,7 @@ std::string NumberSortKey(std::string_view number) {
     key = field;
   } else {
     key = field.substr(0, hyphen);
-    value = tally::TextToLong(std::string(field.substr(hyphen)).c_str());
+    value = logging_library::TextToLong(std::string(field.substr(hyphen)).c_str());
   }
   char digits[16];
   std::snprintf(digits, sizeof digits, "%.5d", static_cast<int>(value));

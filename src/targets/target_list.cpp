@@ -1,6 +1,6 @@
 #include "targets/target_list.h"
 
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "targets/comma_text.h"
 #include "targets/worked_field.h"
 
@@ -19,7 +19,7 @@ void ReadHeader(const std::string& header, PreparedList& list) {
   for (size_t i = 0; i < kHeaderFields; ++i) list.ColumnTitles[i + 1] = fields[i];
   list.AwardName = fields[5].empty() ? kDefaultAwardName : fields[5];
   list.start_date = fields[6];
-  list.AwardOptions = tally::TextToLong(fields[7].c_str());
+  list.AwardOptions = logging_library::TextToLong(fields[7].c_str());
 }
 
 // Removes records with too few fields and pads short ones, in one pass: erasing lines

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
-namespace tally {
+namespace logging_library {
 namespace {
 
 constexpr wchar_t kLibraryName[] = L"Korvax50.dll";
@@ -94,4 +94,4 @@ KorvaxLoadResult LoadKorvaxLibrary() {
   return result;
 }
 
-}  // namespace tally
+}  // namespace logging_library

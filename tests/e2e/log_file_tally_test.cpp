@@ -138,8 +138,9 @@ TEST_F(LogFileTallyTest, ALogFileTypedIntoTheDialogIsTalliedAndReadAgainWhenItGr
   EXPECT_EQ(SaveAndReadWorked(*app), Worked({"JA1AAA<1>", "JA2BBB(2)", ""}));
   EXPECT_TRUE(e2e::SavePicture(app->WaitMainWindow(), L"LogFileTallyTest-marks.bmp"));
 
-  // The marked rows exported: with no spreadsheet program, a workbook beside the list.
-  app->PostCommand(app::kCmdE2);
+  // The marked rows exported with each target's first QSO, read from the log file by its
+  // place: with no spreadsheet program, a workbook beside the list.
+  app->PostCommand(app::kCmdN13);
   const MessageBoxView saved = app->WaitMessageBox(e2e::Timeout{60000});
   EXPECT_NE(saved.Text().find(".xlsx"), std::string::npos) << saved.Text();
   saved.Press(IDOK);
@@ -226,6 +227,44 @@ TEST_F(LogFileTallyTest, TheSourceControlsAnswerTheirAccessKeys) {
   e2e::WaitFor("the tally dialog closed", [&] { return !IsWindowVisible(dialog); });
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);
+}
+
+// A big log read from disk: the dialog answers while the file is read, its 中　断 stops the
+// reading, and nothing changes (no report, the list's marks as they were, nothing to save).
+TEST_F(LogFileTallyTest, AbortWhileABigLogIsReadChangesNothing) {
+  e2e::ProgramSetup setup;
+  setup.settings = "";
+  TestFolder& test_folder = Install(setup);
+  test_folder.Write(L"list.scsv", ListText());
+  std::string log = "<adif_ver:5>3.1.4 <eoh>\n";
+  const std::string qso = Qso("JA1AAA", "A-2,");
+  log.reserve(120u << 20);
+  while (log.size() < (120u << 20)) log += qso;
+  test_folder.Write(L"big.adi", log);
+  log = {};
+  test_folder.Write(L"Sorvano.ini", "[LogSource]\r\nKind=1\r\nFile=" +
+                                         e2e::WideToCp932(test_folder.PathOf(L"big.adi")) + "\r\n");
+  auto app = Start(test_folder, {test_folder.PathOf(L"list.scsv")});
+  app->WaitMainWindow();
+  HWND dialog = e2e::OpenTallyDialog(*app);
+  const wchar_t kAbortCaption[] = L"\u4e2d\u3000\u65ad";  // 中　断
+  Click(dialog, kStartCaption);
+  e2e::WaitFor("the tally running", [&] { return e2e::FindDescendant(dialog, L"Button", kAbortCaption) != nullptr; });
+  // The dialog answers a message sent to it while the file is read.
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0) << "the dialog hangs";
+  Click(dialog, kAbortCaption);
+  e2e::WaitFor("the tally stopped",
+               [&] { return e2e::FindDescendant(dialog, L"Button", kStartCaption) != nullptr; },
+               e2e::Timeout{60000});
+  EXPECT_FALSE(e2e::PollUntil([&] { return e2e::AnyDialogVisible(app->id()); }, e2e::Timeout{2000}))
+      << "a box after the abort";
+  Click(dialog, kCloseCaption);
+  e2e::WaitFor("the tally dialog closed", [&] { return !IsWindowVisible(dialog); });
+  // Nothing to save: the window closes without the save question, the list as it was.
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+  EXPECT_EQ(test_folder.Read(L"list.scsv").value_or(""), ListText());
 }
 
 // The files in the temporary folder, by name.

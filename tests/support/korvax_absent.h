@@ -2,12 +2,12 @@
 // program: its library is not found.
 #pragma once
 
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 class ScopedKorvaxAbsent {
  public:
-  ScopedKorvaxAbsent() { tally::SetKorvaxAbsentForTesting(true); }
-  ~ScopedKorvaxAbsent() { tally::SetKorvaxAbsentForTesting(false); }
+  ScopedKorvaxAbsent() { logging_library::SetKorvaxAbsentForTesting(true); }
+  ~ScopedKorvaxAbsent() { logging_library::SetKorvaxAbsentForTesting(false); }
   ScopedKorvaxAbsent(const ScopedKorvaxAbsent&) = delete;
   ScopedKorvaxAbsent& operator=(const ScopedKorvaxAbsent&) = delete;
 };

@@ -2,7 +2,7 @@
 """Reads an .xlsx file written by the export back with openpyxl and compares it with the
 rows expected.
 
-usage: check_workbook.py WORKBOOK.xlsx EXPECTED.tsv [MOST_CELLS]
+usage: check_workbook.py [--qsl] WORKBOOK.xlsx EXPECTED.tsv [MOST_CELLS]
 
 EXPECTED.tsv is UTF-8 text, one sheet row a line, cells separated by tabs. Each cell is
 a type letter followed by the cell's text: "t" text, "n" number, "d" date (yyyy/mm/dd),
@@ -14,7 +14,8 @@ bottom border and the table's medium left and right edges, the title row frozen,
 every column as wide as its widest shown text (Shift-JIS bytes, dates as yy/mm/dd) plus
 two, at most 60. Cells inside the table that no row reaches may be missing; with
 MOST_CELLS, the sheet may hold no more cells than that (a short row is not padded out to
-the widest one). Exits 0 when all hold, else prints what differs and exits 1.
+the widest one). With --qsl the sheet is a log file's, with the column "QSL" after "Mode":
+its text columns run I..L. Exits 0 when all hold, else prints what differs and exits 1.
 """
 import datetime
 import sys
@@ -25,8 +26,11 @@ from openpyxl.utils import get_column_letter
 MAX_WIDTH = 60
 
 
+LAST_TEXT_COLUMN = 11
+
+
 def expected_format(row, column):
-    if 2 <= column <= 6 or 9 <= column <= 11:
+    if 2 <= column <= 6 or 9 <= column <= LAST_TEXT_COLUMN:
         return "@"
     if column == 7 and row >= 2:
         return "yy/mm/dd"
@@ -71,6 +75,10 @@ def value_problem(kind, text, cell):
 
 
 def main():
+    global LAST_TEXT_COLUMN
+    if "--qsl" in sys.argv:
+        sys.argv.remove("--qsl")
+        LAST_TEXT_COLUMN = 12
     workbook, expected_file = sys.argv[1], sys.argv[2]
     with open(expected_file, encoding="utf-8") as source:
         rows = [[(c[:1], c[1:]) for c in line.rstrip("\n").split("\t")]

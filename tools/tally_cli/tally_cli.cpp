@@ -1,22 +1,22 @@
 #include "tally_cli.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "base/file_error.h"
 #include "base/leftover_files.h"
 #include "base/platform.h"
 #include "base/text_file.h"
 #include "export/export_rows.h"
+#include "export/log_qso_lookup.h"
 #include "export/workbook_file.h"
-#include "import_tool.h"
-#include "korvax50.h"
 #include "krx_results.h"
 #include "settings/settings_store.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/qso_record.h"
 #include "tally/qso_source.h"
+#include "tally/qso_source_choice.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
 #include "tally_cli_options.h"
@@ -27,54 +27,6 @@ namespace tally_cli {
 
 namespace {
 
-// A file in the system's temporary folder, removed when this goes out of scope.
-class TempFile {
- public:
-  // ok() is false when there is no usable temporary folder (TMPDIR names a missing
-  // folder or a file).
-  // The name carries this run's id, so that a later run can tell the file of a run that
-  // was killed from one still in use, and removes the former.
-  explicit TempFile(const leftovers::TempFolderKind& kind) {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error || !std::filesystem::is_directory(folder, error)) return;
-    leftovers::RemoveLeftoverTempFilesOnce(folder);
-    path_ = leftovers::NewTempFolderPath(folder, kind);
-  }
-  bool ok() const { return !path_.empty(); }
-  ~TempFile() {
-    std::error_code ignored;
-    if (ok()) std::filesystem::remove(path_, ignored);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  std::string Cp932Name() const { return platform::Cp932FromPath(path_); }
-
- private:
-  std::filesystem::path path_;
-};
-
-// The stand-in library linked into this tool: it reads the temporary database that an
-// ADIF log is converted into, which is its own format and needs no logging program.
-class StandInLibrary : public tally::QsoSource {
- public:
-  int32_t GetKrdllVersion() override { return ::GetKrdllVersion(); }
-  int32_t SetDbsShare(int32_t mode) override { return ::SetDbsShare(mode); }
-  int32_t KorvaxOpen(int32_t reserved, char* record, const char* path, int32_t mode) override {
-    return ::KorvaxOpen(reserved, record, path, mode);
-  }
-  int32_t KRX_read(char* record, int32_t number, int32_t mode) override {
-    return ::KRX_read(record, number, mode);
-  }
-  int32_t KorvaxClose(char* record, int32_t mode) override { return ::KorvaxClose(record, mode); }
-  int32_t DateComp(const char* a, const char* b) override { return ::DateComp(a, b); }
-  int32_t FreqPCheck(const char* frequency) override { return ::FreqPCheck(frequency); }
-  int32_t isPortable(const char* record) override { return ::isPortable(record); }
-  int32_t ChosonCheck(const char* qth_code) override { return ::ChosonCheck(qth_code); }
-  int32_t StrToLong(const char* text) override { return ::StrToLong(text); }
-};
-
 bool EndsWithIgnoreCase(const std::string& text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
   for (size_t i = 0; i < suffix.size(); ++i) {
@@ -83,6 +35,21 @@ bool EndsWithIgnoreCase(const std::string& text, std::string_view suffix) {
     if (c != suffix[i]) return false;
   }
   return true;
+}
+
+// The first bytes of the logging program's QSO database (korvax50/README.md).
+constexpr std::string_view kDatabaseMagic("KXQSODB\x1a", 8);
+
+// Whether `file` (Shift-JIS) is a log file rather than a QSO database: told from its first
+// bytes, whatever its name. A file that cannot be read, or holds too few bytes to tell,
+// goes by its extension: ".mst" is a database, anything else a log file.
+bool IsLogFile(const std::string& file) {
+  std::ifstream stream(platform::PathFromCp932(file), std::ios::binary);
+  char bytes[kDatabaseMagic.size()] = {};
+  if (stream && stream.read(bytes, sizeof bytes) && std::string_view(bytes, sizeof bytes) == kDatabaseMagic) {
+    return false;
+  }
+  return !EndsWithIgnoreCase(file, ".mst");
 }
 
 // The report's "\r" and the table's CR LF as plain line ends.
@@ -102,7 +69,8 @@ std::string ConsoleLines(std::string_view text) {
 class QuietCallbacks : public tally::TallyCallbacks {};
 
 // The sheet of the program's second export command (every target, in file order, with
-// its first QSO's columns when the database opens) as an .xlsx file.
+// its first QSO's columns when the database or the log file opens) as an .xlsx file. A
+// log file's sheet has the column "QSL" after "Mode".
 Status WriteExportWorkbook(const std::string& file, const std::vector<std::string>& lines,
                            const targets::PreparedList& list, const tally::TallyOptions& options,
                            tally::QsoSource& library) {
@@ -114,12 +82,24 @@ Status WriteExportWorkbook(const std::string& file, const std::vector<std::strin
       lines, row_map, static_cast<int>(lines.size()),
       std::span<const std::string>(list.ColumnTitles.data(), spreadsheet::kTitleCount), worked_open,
       confirmed_open};
-  QsoRecord record;
-  spreadsheet::QsoLookup lookup;
-  if (library.KorvaxOpen(0, record.data(), options.database_path.c_str(), 1) == 0) lookup = {&library, &record};
-  const std::vector<std::string> rows = spreadsheet::BuildExportRows(input, lookup);
-  if (record.IsOpen()) library.KorvaxClose(record.data(), 1);
-  return spreadsheet::WriteWorkbookFile(platform::PathFromCp932(file), rows);
+  std::vector<std::string> rows;
+  spreadsheet::ExportColumns columns = spreadsheet::ExportColumns::kDatabase;
+  if (options.source_kind == tally::QsoSourceKind::kLogFile) {
+    spreadsheet::LogQsoLookup log(input, options.log_path, options.log_encoding, options.code_rules);
+    if (log.Open()) {
+      rows = spreadsheet::BuildExportRows(input, log.Lookup());
+      columns = spreadsheet::ExportColumns::kWithQsl;
+    } else {
+      rows = spreadsheet::BuildExportRows(input);
+    }
+  } else {
+    QsoRecord record;
+    spreadsheet::QsoLookup lookup;
+    if (library.KorvaxOpen(0, record.data(), options.database_path.c_str(), 1) == 0) lookup = {&library, &record};
+    rows = spreadsheet::BuildExportRows(input, lookup);
+    if (record.IsOpen()) library.KorvaxClose(record.data(), 1);
+  }
+  return spreadsheet::WriteWorkbookFile(platform::PathFromCp932(file), rows, columns);
 }
 
 // Why the library would not open the database, in the operator's words.
@@ -204,63 +184,69 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                  std::to_string(command->keyword_row));
     return kExitList;
   }
-  tally::TallyOptions options = MakeOptions(*command, settings, list, lines);
+  tally::TallyOptions options = MakeOptions(*command, settings, list, lines, IsLogFile);
 
-  // An ADIF log goes through the import tool into a temporary database first.
-  TempFile converted(leftovers::kTallyDatabase);
-  std::string database = options.database_path;
-  const bool adif = EndsWithIgnoreCase(database, ".adi") || EndsWithIgnoreCase(database, ".adif");
-  if (!adif) {
-    // A QSO database is read by the logging program's own library.
-    const tally::KorvaxBinding& binding = tally::BindKorvax();
-    if (binding.state == tally::KorvaxState::kAbsent) {
-      say(err, "sorvano-tally: " + database + ": the logging program's library Korvax50.dll was not "
-                   "found; a QSO database is read through it (an ADIF log does not need it)");
+  // What older builds left in the temporary folder when a run was killed (a converted
+  // copy of the log) goes; a tally itself writes nothing there.
+  std::error_code temp_error;
+  const std::filesystem::path temp_folder = std::filesystem::temp_directory_path(temp_error);
+  if (!temp_error && std::filesystem::is_directory(temp_folder, temp_error)) {
+    leftovers::RemoveLeftoverTempFilesOnce(temp_folder);
+  }
+
+  const bool from_log = options.source_kind == tally::QsoSourceKind::kLogFile;
+  const std::string source_name = from_log ? options.log_path : options.database_path;
+  if (from_log && options.log_path.empty()) {
+    say(err, "sorvano-tally: the settings choose a log file as the QSO source (LogSource/Kind=1) "
+             "but name none (LogSource/File); give the log file after the list");
+    return kExitDatabase;
+  }
+  if (from_log && command->remarks) {
+    say(err, "sorvano-tally: --remarks is for the database; a log file's codes are looked for in COMMENT, "
+             "then NOTES, or in the fields of --code-field");
+  }
+  if (!from_log) {
+    // A QSO database is read by the logging program's own library; a log file needs none.
+    const logging_library::KorvaxBinding& binding = logging_library::BindKorvax();
+    if (binding.state == logging_library::KorvaxState::kAbsent) {
+      say(err, "sorvano-tally: " + source_name + ": the logging program's library Korvax50.dll was not "
+                   "found; a QSO database is read through it (a log file does not need it)");
       return kExitDatabase;
     }
-    if (binding.state == tally::KorvaxState::kUnusable) {
-      say(err, "sorvano-tally: " + database + ": the logging program's library cannot be used: " +
+    if (binding.state == logging_library::KorvaxState::kUnusable) {
+      say(err, "sorvano-tally: " + source_name + ": the logging program's library cannot be used: " +
                    platform.ToConsole(binding.reason));
       return kExitDatabase;
     }
   }
-  if (adif) {
-    if (!converted.ok()) {
-      say(err, "sorvano-tally: " + database +
-                   ": no temporary folder to convert the ADIF file in (see TMPDIR)");
-      return kExitDatabase;
-    }
-    std::vector<std::string> import_args = {"--adif"};
-    if (command->utf8_adif) import_args.push_back("--utf8");
-    import_args.push_back(platform.LibraryPath(database));
-    import_args.push_back(platform.LibraryPath(converted.Cp932Name()));
-    std::ostringstream import_out;
-    std::ostringstream import_err;
-    if (korvax::RunImportTool(import_args, import_out, import_err) != 0) {
-      err << import_err.str();
-      say(err, "sorvano-tally: " + database + ": the ADIF file could not be converted");
-      return kExitDatabase;
-    }
-    err << import_err.str();  // warnings: QSOs skipped or cut
-    database = converted.Cp932Name();
-  }
-  options.database_path = platform.LibraryPath(database);
-
-  tally::KorvaxLibrary logging_library;
-  StandInLibrary stand_in;
-  tally::QsoSource& library = adif ? static_cast<tally::QsoSource&>(stand_in) : logging_library;
+  tally::KorvaxLibrary library;
   QuietCallbacks callbacks;
-  const tally::TallyResult result = tally::RunTally(lines, library, options, callbacks);
+  tally::TallyResult result;
+  if (from_log) {
+    result = tally::RunLogTally(lines, options, callbacks);
+  } else {
+    const std::string database = options.database_path;
+    options.database_path = platform.LibraryPath(database);
+    result = tally::RunTally(lines, library, options, callbacks);
+  }
+  if (result.log) {
+    // Each damaged record costs that record only; the operator learns which.
+    for (const tally::LogSummary::Skipped& skipped : result.log->skipped) {
+      say(err, "sorvano-tally: " + source_name + ": line " + std::to_string(skipped.line) +
+                   ": record skipped: " + skipped.reason);
+    }
+  }
   switch (result.end) {
     case tally::TallyEnd::kUnusableBrackets:
       say(err, "sorvano-tally: the worked and confirmed brackets must be single-byte, not digits, "
                "\":\" or A-Z, and must not begin with a blank");
       return kExitUsage;
     case tally::TallyEnd::kNoDatabase:
-      say(err, "sorvano-tally: " + database + ": " + DatabaseProblem(result.open_error));
+      say(err, "sorvano-tally: " + source_name + ": " + DatabaseProblem(result.open_error));
       return kExitDatabase;
     case tally::TallyEnd::kLogUnusable:
-      say(err, "sorvano-tally: " + database + ": " + result.report);
+      say(err, "sorvano-tally: " + source_name + ": " +
+                   qso_log::DescribeLogProblem(result.log ? result.log->problem : qso_log::LogProblem::kReadFailed));
       return kExitDatabase;
     case tally::TallyEnd::kDone:
     case tally::TallyEnd::kAborted:

@@ -11,12 +11,13 @@
 namespace tally_cli {
 
 const char kUsage[] =
-    "usage: sorvano-tally [options] LIST.scsv [DATABASE.mst | LOG.adi]\n"
+    "usage: sorvano-tally [options] LIST.scsv [DATABASE.mst | LOG.adi | LOG.adx]\n"
     "\n"
-    "Tallies the QSO database into the list's worked field and prints the report.\n"
-    "The list file is changed only with --write.\n"
+    "Tallies the QSO database or an ADIF/ADX log file into the list's worked field and\n"
+    "prints the report. The list file is changed only with --write.\n"
     "\n"
-    "  --settings FILE.ini   tally settings (section Set) and the database (Main/QSO)\n"
+    "  --settings FILE.ini   tally settings (section Set), the QSO source (LogSource,\n"
+    "                        else Main/QSO) and the award's code rules (AwardCode)\n"
     "  --mode TEXT           modes to count, e.g. \"CW SSB\" (default: all)\n"
     "  --bands LIST          1.9,3.5,7,10,14,18,21,24,28,50,144,430,1200,2400,5600 or all\n"
     "  --from-record N       the oldest record number to count\n"
@@ -28,13 +29,21 @@ const char kUsage[] =
     "  --no-duplicates       count each station for one target only\n"
     "  --excel               print the QSO table with a time column\n"
     "  --keyword-row N       the list line whose first bytes name the award (default 1)\n"
-    "  --utf8                the ADIF file is UTF-8 (default: Shift-JIS)\n"
+    "  --encoding NAME       the log file's encoding: shift-jis (sjis, cp932), utf-8\n"
+    "                        or latin-1 (default: told from its bytes)\n"
+    "  --utf8                the same as --encoding utf-8\n"
+    "  --code-field NAMES    log fields that hold the award's codes, e.g. POTA_REF or\n"
+    "                        \"SIG_INFO,COMMENT\" (default: COMMENT, then NOTES)\n"
+    "  --sig NAME            the SIG that SIG_INFO must go with (reads SIG_INFO when\n"
+    "                        no --code-field is given)\n"
+    "  --confirm paper|lotw|any  which QSLs of a log file confirm (default: any)\n"
     "  --write               write the updated list back to LIST.scsv\n"
     "  --xlsx FILE.xlsx      write the tallied list as the program's export workbook\n"
     "                        (every target, with its first QSO's columns)\n"
     "  --help                this text\n"
     "\n"
-    "Exit codes: 0 done, 1 usage, 2 list unreadable, 3 database unreadable,\n"
+    "Exit codes: 0 done, 1 usage, 2 list unreadable, 3 database or log file unreadable\n"
+    "(also an empty log, a header only, a binary file or one that is not ADIF),\n"
     "4 list not written, 5 settings file unreadable, 6 workbook not written,\n"
     "7 list read only in part (not written).\n";
 
@@ -67,6 +76,18 @@ std::optional<tally::RemarksChoice> Remarks(const std::string& text) {
   if (text == "2") return tally::RemarksChoice::kRemarks2Only;
   if (text == "12") return tally::RemarksChoice::kRemarks1First;
   if (text == "21") return tally::RemarksChoice::kRemarks2First;
+  return std::nullopt;
+}
+
+std::optional<qso_log::LogEncoding> Encoding(const std::string& text) {
+  qso_log::LogEncoding encoding = qso_log::LogEncoding::kShiftJis;
+  return qso_log::ParseEncodingName(text, encoding) ? std::optional<qso_log::LogEncoding>(encoding) : std::nullopt;
+}
+
+std::optional<tally::ConfirmRule> Confirm(const std::string& text) {
+  if (text == "paper") return tally::ConfirmRule::kPaperOnly;
+  if (text == "lotw") return tally::ConfirmRule::kPaperAndLotw;
+  if (text == "any") return tally::ConfirmRule::kAny;
   return std::nullopt;
 }
 
@@ -106,11 +127,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (arg == "--excel") {
       command.excel = true;
     } else if (arg == "--utf8") {
-      command.utf8_adif = true;
+      command.encoding = qso_log::LogEncoding::kUtf8;
     } else if (!arg.starts_with("--")) {
       files.push_back(arg);
     } else if (!has_value) {
       ok = false;
+    } else if (arg == "--encoding") {
+      ok = (command.encoding = Encoding(value())).has_value();
+    } else if (arg == "--code-field") {
+      command.code_fields = value();
+    } else if (arg == "--sig") {
+      command.sig = value();
+    } else if (arg == "--confirm") {
+      ok = (command.confirm = Confirm(value())).has_value();
     } else if (arg == "--xlsx") {
       command.xlsx_file = value();
     } else if (arg == "--settings") {
@@ -147,7 +176,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (command.help) return command;
   if (files.empty() || files.size() > 2) {
-    error = "give the list file and, unless the settings name it, the QSO database";
+    error = "give the list file and, unless the settings name it, the QSO database or log file";
     return std::nullopt;
   }
   command.list_file = files[0];
@@ -157,7 +186,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 tally::TallyOptions MakeOptions(const CommandLine& command, const TKrxIni& settings,
                                 const targets::PreparedList& list,
-                                const std::vector<std::string>& lines) {
+                                const std::vector<std::string>& lines,
+                                const std::function<bool(const std::string&)>& is_log_file) {
   tally::TallySettings tally_settings = tally::LoadTallySettings(settings);
   if (command.mode) tally_settings.ModeFilter = tally::ModeFilterOf(*command.mode);
   if (command.bands) tally_settings.SetBandBoxes(*command.bands);
@@ -169,6 +199,23 @@ tally::TallyOptions MakeOptions(const CommandLine& command, const TKrxIni& setti
   if (command.portable) tally_settings.SetPortable(*command.portable);
   if (command.no_duplicates) tally_settings.no_duplicates = true;
   if (command.excel) tally_settings.excel_table = true;
+  if (!command.database.empty()) {
+    tally_settings.source.kind =
+        is_log_file(command.database) ? tally::QsoSourceKind::kLogFile : tally::QsoSourceKind::kDatabase;
+    tally_settings.source.log_file = command.database;
+    // The encoding kept in the settings is that of the settings' own log file.
+    tally_settings.source.encoding.clear();
+  }
+
+  tally::AwardCodeRules& rules = tally_settings.code_rules;
+  rules = tally::LoadAwardCodeRules(settings, list.AwardName);
+  if (command.code_fields) rules.fields = *command.code_fields;
+  if (command.sig) {
+    rules.sig = *command.sig;
+    // A SIG alone names where the codes are: SIG_INFO.
+    if (!command.code_fields && rules.FieldNames().empty()) rules.fields = "SIG_INFO";
+  }
+  if (command.confirm) rules.confirm = *command.confirm;
 
   tally::AwardState award;
   award.AwardName = list.AwardName;
@@ -181,6 +228,7 @@ tally::TallyOptions MakeOptions(const CommandLine& command, const TKrxIni& setti
   // A date given here wins also over the list's own, as one typed into the dialog does.
   if (command.from_date) options.start_date = *command.from_date;
   options.database_path = command.database.empty() ? tally::QsoDatabasePath(settings) : command.database;
+  if (command.encoding) options.log_encoding = command.encoding;
   return options;
 }
 

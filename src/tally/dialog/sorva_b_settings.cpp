@@ -8,7 +8,7 @@
 #include "base/sjis_text.h"
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_texts.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void TSorvaB::TakeSettings() {
   }
   settings_.SetBandBoxes(bands);
   settings_.start_record_text = Spin1.Text();
-  settings_.start_record = tally::TextToLong(settings_.start_record_text.c_str());
+  settings_.start_record = logging_library::TextToLong(settings_.start_record_text.c_str());
 
   settings_.WkdChars = tally::BracketText(Edit2.Text());
   settings_.CfmChars = tally::BracketText(Edit3.Text());

@@ -12,7 +12,7 @@
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
 #include "tally/dialog/sorva_b_texts.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/qso_source.h"
 #include "tally/tally_engine.h"
 #include "tally/tally_rules.h"
@@ -154,7 +154,7 @@ void TSorvaB::Button1Click(ui::Widget&) {
   // The list's marks are made with these settings, the start record as the tally left it:
   // Cancel goes back to them from here on.
   settings_.start_record_text = Spin1.Text();
-  settings_.start_record = tally::TextToLong(settings_.start_record_text.c_str());
+  settings_.start_record = logging_library::TextToLong(settings_.start_record_text.c_str());
   KeepAsOpened();
   tallied_ = true;
   award_.AwardKeyword = result.AwardKeyword;

@@ -5,7 +5,7 @@
 #include "tally/dialog/sorva_b.h"
 #include "tally/dialog/sorva_b_open2.h"
 #include "tally/award_state.h"
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 #include "tally/tally_settings.h"
 #include "targets/target_list.h"
 
@@ -45,7 +45,7 @@ void TStation::CreateSorvaB() {
   SorvaB.reset(new TSorvaB(*this));
   SorvaB->SendLoggerNotice = [this](std::uint32_t code) { SendLoggerNotice(code); };
   SorvaB->DatabaseUnavailable = []() -> std::optional<std::string> {
-    tally::KorvaxStatus database = tally::KorvaxAvailability();
+    logging_library::KorvaxStatus database = logging_library::KorvaxAvailability();
     if (database.available) return std::nullopt;
     return std::move(database.reason);
   };

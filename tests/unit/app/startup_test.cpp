@@ -22,7 +22,7 @@ class FakeEnvironment : public app::StartupEnvironment {
   std::string program_path = "C:\\Korvax\\Sorvano.exe";
   std::vector<std::string> arguments;
   bool lock_free = true;
-  tally::KorvaxState library_state = tally::KorvaxState::kBound;
+  logging_library::KorvaxState library_state = logging_library::KorvaxState::kBound;
   int32_t version = 400000;
   std::string library_reason;
   bool through_binding = false;  // asks the program's own binding instead
@@ -152,7 +152,7 @@ TEST(CheckInstanceAndLibrary, AnotherInstanceRunningIsWokenWithTheListAndTheStar
 // An old library and one that cannot be used stop the start with a word on why; without
 // any library the program goes on.
 TEST(CheckInstanceAndLibrary, RefusesAnOldOrUnusableLibraryAndGoesOnWithoutOne) {
-  using tally::KorvaxState;
+  using logging_library::KorvaxState;
   const std::string use_newer =
       "\x8d\xc5\x90V\x82\xccKORVAX/Win\x82\xf0\x8eg\x82\xc1\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
   const std::string no_function = "Korvax50.dll lacks isPortable.";
@@ -190,11 +190,11 @@ TEST(CheckInstanceAndLibrary, RefusesAnOldOrUnusableLibraryAndGoesOnWithoutOne) 
 
 TEST(FindLibraryThroughBinding, BindsTheLibraryOrFindsItAbsent) {
   const app::LibraryAtStart found = app::FindLibraryThroughBinding();
-  EXPECT_EQ(found.state, tally::KorvaxState::kBound);
+  EXPECT_EQ(found.state, logging_library::KorvaxState::kBound);
   EXPECT_GE(found.version, app::kMinimumLibraryVersion);
   ScopedKorvaxAbsent absent;
   const app::LibraryAtStart missing = app::FindLibraryThroughBinding();
-  EXPECT_EQ(missing.state, tally::KorvaxState::kAbsent);
+  EXPECT_EQ(missing.state, logging_library::KorvaxState::kAbsent);
   EXPECT_EQ(missing.reason, kTextKorvaxNotFound);
 }
 

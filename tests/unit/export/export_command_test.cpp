@@ -3,6 +3,7 @@
 // and the workbook file when no spreadsheet program is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,14 +39,14 @@ class ExportCommandTest : public StationTest {
   }
 
   // A list of twelve targets, the third worked in QSO 2 of the database, and the
-  // recording spreadsheet program installed.
-  TStation& StartExport() {
+  // recording spreadsheet program installed; `more_settings` follow the database's.
+  TStation& StartExport(const std::string& more_settings = "", const std::string& worked = "JA1AAA<2>:JH2BBB(9)") {
     korvax::MstWriter writer(Path("log.mst"));
     writer.Append({.call = "JA0ZZZ", .date = "20/01/01"});
     writer.Append({.call = "JA1AAA", .date = "21/05/01", .time = "12:34:56", .frequency = "7.025", .mode = "CW"});
     EXPECT_TRUE(writer.Finish());
-    WriteSettings("[Main]\r\nQSO=" + Path("log.mst") + "\r\n");
-    WriteFile(Path("list.scsv"), ListText(kTargets, {"", "", "JA1AAA<2>:JH2BBB(9)"}));
+    WriteSettings("[Main]\r\nQSO=" + Path("log.mst") + "\r\n" + more_settings);
+    WriteFile(Path("list.scsv"), ListText(kTargets, {"", "", worked}));
     backend().spreadsheet = spreadsheet_;
     TStation& station = Start({Path("list.scsv")});
     station.KorvaxWnd = 1;
@@ -106,6 +107,36 @@ TEST_F(ExportCommandTest, QsoColumnsForTheShownRowsOfAFilter) {
   EXPECT_EQ(spreadsheet_->RowTypes(2), "ntttttdhttt");
   EXPECT_EQ(notices_, (std::vector<uint32_t>{0x0040001B, 0x0040001C}));
   ExpectCleanedUp();
+}
+
+// With a log file as the tally's source the QSO is taken from the file by its place, the
+// column "QSL" after "Mode" names the source that confirmed it, the text columns run to L,
+// and the logging program is sent no notice.
+TEST_F(ExportCommandTest, QsoColumnsFromALogFileWithTheSourceThatConfirmed) {
+  WriteFile(Path("log.adi"),
+            "<EOH>\r\n<CALL:6>JA0ZZZ<QSO_DATE:8>20200101<EOR>\r\n<CALL:6>JA1AAA<QSO_DATE:8>20210501"
+            "<TIME_ON:6>123456<FREQ:5>7.025<MODE:2>CW<LOTW_QSL_RCVD:1>Y<EOR>\r\n");
+  StartExport("[LogSource]\r\nKind=1\r\nFile=" + Path("log.adi") + "\r\n", "JA1AAA(2):JH2BBB(9)");
+  station_->RowMap = {0, 3, 1};
+  station_->dGrid1.SetRowCount(3);
+  station_->N13->Click();
+  const Cells cells = {
+      {"No", "No", "Name", "Code", "Place", "Call", "Date", "Time", "Freq", "Mode", "QSL", "Worked"},
+      {"1", "A-3", "Name3", "013", "Place", "JA1AAA", "2021/05/01", "12:34", "7.025", "CW", "LoTW", "JH2BBB(9)"},
+      {"2", "A-1", "Name1", "011", "Place"}};
+  EXPECT_EQ(SheetCells(3), cells);
+  const auto& calls = spreadsheet_->calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Sheet.Range(\"I1\",\"L3\")"), calls.end());
+  EXPECT_EQ(spreadsheet_->RowTypes(2), "ntttttdhtttt");
+  EXPECT_TRUE(notices_.empty());
+  ExpectCleanedUp();
+
+  // A log file needs no logging program.
+  ScopedKorvaxAbsent absent;
+  spreadsheet_->calls.clear();
+  station_->N13->Click();
+  EXPECT_EQ(SheetCells(3), cells);
+  EXPECT_TRUE(backend().message_boxes.empty());
 }
 
 TEST_F(ExportCommandTest, WithoutTheDatabaseTheSecondCommandExportsPlainAndStillClosesTheNotice) {

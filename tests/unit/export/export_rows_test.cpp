@@ -110,4 +110,29 @@ TEST_F(ExportQsoRowsTest, QsoOfTheFirstWorkedEntry) {
   for (const auto& c : cases) EXPECT_EQ(RowFor(c.line), c.row) << c.line;
 }
 
+// A log file's export: the column "QSL" after "Mode" names the source that confirmed the
+// first entry's QSO, only when that entry is a confirmed one; the worked field's later
+// entries move to L.
+TEST_F(ExportQsoRowsTest, ALogFilesExportSaysWhichSourceConfirmed) {
+  const char marks[] = {' ', 'Y', 'L', 'E'};  // by record number
+  spreadsheet::QsoLookup lookup{&library_, &record_, [&](int32_t number) {
+                                  return number >= 1 && number <= 3 ? marks[number] : 'Y';
+                                }};
+  const std::vector<std::string> lines = {"header",          "01,A,x,y,JA1AAA(1):JR3CCC(3),z",
+                                          "02,B,x,y,JH2BBB(2)", "03,C,x,y,JR3CCC(3)",
+                                          "04,D,x,y,JA1AAA<1>", "05,E,x,y,JA1AAA(99)",
+                                          "06,F,x,y,"};
+  const std::vector<int> row_map = {0, 1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(BuildExportRows(Input(lines, row_map), lookup),
+            (std::vector<std::string>{"No,Code,Name,Pref,City,Call,Date,Time,Freq,Mode,QSL,Wkd",
+                                      "1,01,A,x,y,JA1AAA,2051/12/31,12:34,7.025,CW,QSL,JR3CCC(3),z",
+                                      "2,02,B,x,y,JH2BBB,1952/01/01,09:05,14.2,SSB,LoTW,",
+                                      "3,03,C,x,y,JR3CCC,2020/05/06,23:59,430,FM,eQSL,",
+                                      "4,04,D,x,y,JA1AAA,2051/12/31,12:34,7.025,CW,,",  // worked: no source
+                                      "5,05,E,x,y,,,,,,,", "6,06,F,x,y"}));
+  EXPECT_EQ(spreadsheet::FirstEntryNumbers(Input(lines, row_map),
+                                           [](const std::string& text) { return std::stoi(text); }),
+            (std::vector<int32_t>{1, 2, 3, 99}));
+}
+
 }  // namespace

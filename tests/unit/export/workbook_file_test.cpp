@@ -90,6 +90,19 @@ TEST(CellTypesTest, EachColumnGivesItsCellsTheirType) {
   EXPECT_EQ(spreadsheet::NumberText(7.025), "7.025");
 }
 
+// With a log file's QSL column the worked field's later entries stand in L, a text column
+// as K is in the database's export; column M is general in both.
+TEST(CellTypesTest, TheQslColumnShiftsTheLastTextColumn) {
+  using spreadsheet::ColumnFormat;
+  using spreadsheet::ExportColumns;
+  EXPECT_EQ(spreadsheet::FormatOfColumn(11, false, ExportColumns::kWithQsl), ColumnFormat::kText);
+  EXPECT_EQ(spreadsheet::FormatOfColumn(12, false, ExportColumns::kWithQsl), ColumnFormat::kText);
+  EXPECT_EQ(spreadsheet::FormatOfColumn(12, false, ExportColumns::kDatabase), ColumnFormat::kGeneral);
+  EXPECT_EQ(spreadsheet::FormatOfColumn(13, false, ExportColumns::kWithQsl), ColumnFormat::kGeneral);
+  EXPECT_EQ(spreadsheet::TypeOfCell(2, 12, "42", ExportColumns::kWithQsl).type, CellType::kText);
+  EXPECT_EQ(spreadsheet::TypeOfCell(2, 12, "42").type, CellType::kNumber);
+}
+
 #ifndef _WIN32
 // Checks `workbook` with the reader of tests/xlsx against `expected`: rows of cells, each
 // a type letter and the text (UTF-8 here).

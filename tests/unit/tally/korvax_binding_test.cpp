@@ -1,6 +1,6 @@
 // The logging library's binding: found, or absent as on a machine without the logging
 // program, where nothing opens and numbers still read as the library reads them.
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,17 @@
 namespace {
 
 TEST(KorvaxBinding, FoundLibraryIsAvailableAndAbsentOneSaysWhy) {
-  EXPECT_EQ(tally::BindKorvax().state, tally::KorvaxState::kBound);
-  EXPECT_TRUE(tally::KorvaxAvailability().available);
-  EXPECT_EQ(tally::KorvaxAvailability().reason, "");
+  EXPECT_EQ(logging_library::BindKorvax().state, logging_library::KorvaxState::kBound);
+  EXPECT_TRUE(logging_library::KorvaxAvailability().available);
+  EXPECT_EQ(logging_library::KorvaxAvailability().reason, "");
   {
     ScopedKorvaxAbsent absent;
-    EXPECT_EQ(tally::BindKorvax().state, tally::KorvaxState::kAbsent);
-    const tally::KorvaxStatus status = tally::KorvaxAvailability();
+    EXPECT_EQ(logging_library::BindKorvax().state, logging_library::KorvaxState::kAbsent);
+    const logging_library::KorvaxStatus status = logging_library::KorvaxAvailability();
     EXPECT_FALSE(status.available);
     EXPECT_EQ(status.reason, kTextKorvaxNotFound);
   }
-  EXPECT_TRUE(tally::KorvaxAvailability().available);  // bound again after the hook
+  EXPECT_TRUE(logging_library::KorvaxAvailability().available);  // bound again after the hook
 }
 
 // A library object made without the library opens nothing and reads nothing; it never
@@ -53,14 +53,14 @@ TEST(KorvaxBinding, TextToLongReadsAsTheLibraryWithAndWithoutIt) {
                                "-2147483648", "-2147483649", "99999999999", "-99999999999", "1 2"};
   for (const char* text : texts) {
     const int32_t by_library = ::StrToLong(text);
-    EXPECT_EQ(tally::TextToLong(text), by_library) << "'" << text << "'";
+    EXPECT_EQ(logging_library::TextToLong(text), by_library) << "'" << text << "'";
     ScopedKorvaxAbsent absent;
-    EXPECT_EQ(tally::TextToLong(text), by_library) << "absent: '" << text << "'";
+    EXPECT_EQ(logging_library::TextToLong(text), by_library) << "absent: '" << text << "'";
   }
   ScopedKorvaxAbsent absent;
-  EXPECT_EQ(tally::TextToLong(nullptr), 0);
-  EXPECT_EQ(tally::TextToLong("99999999999"), INT32_MAX);
-  EXPECT_EQ(tally::TextToLong("-99999999999"), INT32_MIN);
+  EXPECT_EQ(logging_library::TextToLong(nullptr), 0);
+  EXPECT_EQ(logging_library::TextToLong("99999999999"), INT32_MAX);
+  EXPECT_EQ(logging_library::TextToLong("-99999999999"), INT32_MIN);
 }
 
 }  // namespace

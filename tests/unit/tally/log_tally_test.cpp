@@ -168,7 +168,7 @@ TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
   };
   const char* const codes[] = {"01-001,", "01-002,", "02-001,", "01-001", "48-001,"};
   const char* const qths[] = {"0101", "0102", "100101", "1001", "01", ""};
-  const char* const frequencies[] = {"7.025", "14.1", "430.5", ""};
+  const char* const frequencies[] = {"7.025", "14.1", "430.5", "", "1295.0", "5760.1", "10.12"};
   const char* const modes[] = {"CW", "SSB", "FM"};
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
@@ -187,7 +187,7 @@ TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
       qso.time = "12:00";
       qso.qth = qths[random() % 6];
       qso.qsl_mark = random() % 2 ? 'J' : ' ';
-      qso.frequency = frequencies[random() % 4];
+      qso.frequency = frequencies[random() % 7];
       qso.mode = modes[random() % 3];
       const std::string code = (random() % 4 == 0 ? std::string("\x93\x92-12,") : kStation + codes[random() % 5]);
       (random() % 2 ? qso.remarks1 : qso.remarks2) = "x " + code;
@@ -199,7 +199,7 @@ TEST_F(LogTallyTest, RandomLogsEndWhereTheDatabaseEnds) {
     options.AwardKeyword.clear();
     options.start_date = random() % 3 == 0 ? std::string(tally::kNoStartDate) : "1" + std::to_string(5 + random() % 5) + "/06/01";
     options.start_record = static_cast<int32_t>(random() % (count + 5));
-    options.band_mask = random() % 3 == 0 ? (1u << 2) | (1u << 11) : tally::kAllBands;
+    options.band_mask = random() % 3 == 0 ? (1u << 2) | (1u << 11) | (1u << (12 + random() % 3)) : tally::kAllBands;
     options.ModeFilter = random() % 3 == 0 ? "CW FM" : "";
     options.portable = static_cast<tally::PortableChoice>(random() % 3);
     options.AwardOptions = static_cast<int32_t>(random() % 2);

@@ -10,7 +10,7 @@
 
 #include "korvax50.h"
 
-namespace tally {
+namespace logging_library {
 
 // The ten functions, as bound; all set when the library is bound, all null otherwise.
 struct KorvaxFunctions {
@@ -70,4 +70,4 @@ struct KorvaxLoadResult {
 };
 KorvaxLoadResult LoadKorvaxLibrary();
 
-}  // namespace tally
+}  // namespace logging_library

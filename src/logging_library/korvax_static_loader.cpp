@@ -1,7 +1,7 @@
 // The stand-in library linked in (natively, and in the Windows tests): always there.
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
-namespace tally {
+namespace logging_library {
 
 KorvaxLoadResult LoadKorvaxLibrary() {
   KorvaxLoadResult result;
@@ -11,4 +11,4 @@ KorvaxLoadResult LoadKorvaxLibrary() {
   return result;
 }
 
-}  // namespace tally
+}  // namespace logging_library

@@ -1,10 +1,10 @@
-#include "tally/korvax_binding.h"
+#include "logging_library/korvax_binding.h"
 
 #include <atomic>
 #include <deque>
 #include <mutex>
 
-namespace tally {
+namespace logging_library {
 namespace {
 
 // ロギングソフトのライブラリ Korvax50.dll が見つかりません。
@@ -98,4 +98,4 @@ void SetKorvaxAbsentForTesting(bool absent) {
   current.store(nullptr, std::memory_order_release);
 }
 
-}  // namespace tally
+}  // namespace logging_library
