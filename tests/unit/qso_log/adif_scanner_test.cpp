@@ -153,4 +153,13 @@ TEST(AdifScannerTest, DamageOutsideAFieldCostsNoWholeQso) {
   EXPECT_EQ(header.qsos, (std::vector<std::string>{"1:2:CALL=JA1AA;", "2:3:CALL=JA2BB;"}));
 }
 
+// Writers whose strings are UTF-16 count a character's length in UTF-16 units, so that
+// a character beyond the Basic Multilingual Plane (an emoji) counts 2: "🙂 #01-001," is
+// 10 characters, 11 units and 13 bytes. The value still ends where the next tag begins.
+TEST(AdifScannerTest, ALengthInUtf16UnitsKeepsTheWholeValue) {
+  const std::string comment = "\xf0\x9f\x99\x82 #01-001,";
+  const Read read = ScanEveryWay("<CALL:5>JA1AA<COMMENT:11>" + comment + "<EOR>\n", LogEncoding::kUtf8);
+  EXPECT_EQ(read.qsos, (std::vector<std::string>{"1:1:CALL=JA1AA;COMMENT=" + comment + ";"}));
+}
+
 }  // namespace
