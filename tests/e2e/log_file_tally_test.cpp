@@ -267,4 +267,75 @@ TEST_F(LogFileTallyTest, AbortWhileABigLogIsReadChangesNothing) {
   EXPECT_EQ(test_folder.Read(L"list.scsv").value_or(""), ListText());
 }
 
+// The files in the temporary folder, by name.
+std::vector<std::wstring> TemporaryFiles() {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Logs as other loggers write them, each typed into the dialog in turn: every QSO with a
+// code marks its target, a damaged record is named in the report, a file with nothing to
+// read changes nothing, and nothing is left in the temporary folder.
+TEST_F(LogFileTallyTest, LogsAsOtherLoggersWriteThem) {
+  e2e::ProgramSetup setup;
+  setup.settings = "";
+  TestFolder& test_folder = Install(setup);
+  test_folder.Write(L"list.scsv", ListText());
+  const std::string tokyo = "\xe6\x9d\xb1\xe4\xba\xac";  // 東京 (UTF-8)
+  const struct {
+    const wchar_t* file;
+    std::string bytes;
+    std::vector<std::string> worked;
+    std::string in_report;
+  } cases[] = {
+      {L"utf8 chars.adi",
+       "\xef\xbb\xbf" "ADIF export\r\n<EOH>\r\n<CALL:6>JA1AAA<QSO_DATE:8>20240501<COMMENT:6>" + tokyo + "A-1,<EOR>\r\n",
+       Worked({"JA1AAA<1>"}), "1\xe7\xae\x87\xe6\x89\x80"},
+      {L"log.adx",
+       "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER></HEADER><RECORDS>\n"
+       "<RECORD><CALL>JA1AAA</CALL><QSO_DATE>20240501</QSO_DATE><COMMENT>A &amp; B A-2,</COMMENT></RECORD>\n"
+       "<RECORD><CALL>JA2BBB</CALL><QSO_DATE>20240502</QSO_DATE><COMMENT><![CDATA[<x> A-3,]]></COMMENT>"
+       "<QSL_RCVD>Y</QSL_RCVD></RECORD>\n</RECORDS></ADX>\n",
+       Worked({"", "JA1AAA<1>", "JA2BBB(2)"}), "2\xe7\xae\x87\xe6\x89\x80"},
+      {L"damaged.adi",
+       "<CALL:6>JA1AAA<QSO_DATE:8>20240501<COMMENT:4>A-1,<EOR>\n"
+       "<CALL:-6>JA2BBB<QSO_DATE:8>20240501<COMMENT:4>A-2,<EOR>\n"
+       "<CALL:6>JA3CCC<QSO_DATE:8>20240501<COMMENT:4>A-3,<EOR>\n",
+       Worked({"JA1AAA<1>", "", "JA3CCC<3>"}), "2 \xe8\xa1\x8c\xe7\x9b\xae"},  // 2 行目
+      {L"empty.adi", "", {}, "empty.adi"},
+  };
+  const std::vector<std::wstring> temporary_before = TemporaryFiles();
+  auto app = Start(test_folder, {test_folder.PathOf(L"list.scsv")});
+  app->WaitMainWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(e2e::WideToUtf8(c.file));
+    test_folder.Write(c.file, c.bytes);
+    HWND dialog = e2e::OpenTallyDialog(*app);
+    Click(dialog, kLogFileCaption);
+    HWND file_box = LogFileBox(dialog);
+    ASSERT_NE(file_box, nullptr);
+    e2e::WaitFor("the file box enabled", [&] { return IsWindowEnabled(file_box) != 0; });
+    const std::wstring path = test_folder.PathOf(c.file);
+    SendMessageW(file_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    const std::string report = TallyAndClose(*app, dialog);
+    EXPECT_NE(report.find(c.in_report), std::string::npos) << report;
+    // A file with nothing to read leaves the list as it was: nothing to save.
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(SaveAndReadWorked(*app), c.worked);
+    }
+  }
+  EXPECT_EQ(TemporaryFiles(), temporary_before);
+  app->Close();
+  EXPECT_EQ(app->WaitExit(), 0u);
+}
+
 }  // namespace

@@ -133,4 +133,33 @@ TEST(AdifScannerTest, TextWithoutTagsIsNoAdif) {
   EXPECT_TRUE(ScanEveryWay("<ADIF_VER:5>3.1.4<EOH>\n", LogEncoding::kShiftJis).saw_tags);
 }
 
+// Damage outside a field costs no QSO that is whole: a stray '<' in the text before a
+// record's <EOR> must not take the <EOR> with it (the next record would be lost and every
+// later place shifted), and a header that begins with a tag ends at <EOH> even when it
+// holds a tag that is no field.
+TEST(AdifScannerTest, DamageOutsideAFieldCostsNoWholeQso) {
+  const Read stray = ScanEveryWay("<CALL:5>JA1AA<RST_SENT:3>5<9 x<y <EOR>\n"
+                                  "<CALL:5>JA2BB<EOR>\n"
+                                  "<CALL:5>JA3CC<EOR>\n",
+                                  LogEncoding::kShiftJis);
+  EXPECT_EQ(stray.qsos, (std::vector<std::string>{"2:2:CALL=JA2BB;", "3:3:CALL=JA3CC;"}));
+  ASSERT_EQ(stray.skipped.size(), 1u);
+  EXPECT_EQ(stray.skipped[0].substr(0, 4), "1:1:");
+
+  const Read header = ScanEveryWay("<ADIF_VER:5>3.1.4 <exported by my log> <EOH>\n"
+                                   "<CALL:5>JA1AA<EOR>\n"
+                                   "<CALL:5>JA2BB<EOR>\n",
+                                   LogEncoding::kShiftJis);
+  EXPECT_EQ(header.qsos, (std::vector<std::string>{"1:2:CALL=JA1AA;", "2:3:CALL=JA2BB;"}));
+}
+
+// Writers whose strings are UTF-16 count a character's length in UTF-16 units, so that
+// a character beyond the Basic Multilingual Plane (an emoji) counts 2: "🙂 #01-001," is
+// 10 characters, 11 units and 13 bytes. The value still ends where the next tag begins.
+TEST(AdifScannerTest, ALengthInUtf16UnitsKeepsTheWholeValue) {
+  const std::string comment = "\xf0\x9f\x99\x82 #01-001,";
+  const Read read = ScanEveryWay("<CALL:5>JA1AA<COMMENT:11>" + comment + "<EOR>\n", LogEncoding::kUtf8);
+  EXPECT_EQ(read.qsos, (std::vector<std::string>{"1:1:CALL=JA1AA;COMMENT=" + comment + ";"}));
+}
+
 }  // namespace

@@ -84,4 +84,22 @@ TEST(LogFileTest, AdxAndANamedEncoding) {
   EXPECT_NE(latin.calls[0], "JA1AA/\x96\xf6\x92\xc3");
 }
 
+// A log cut short by a crash often ends in a run of NUL bytes where the file system had
+// given it room. That tail is damage at the end of a text log, not a binary file: the
+// QSOs before it are read, whether the log is small or large, and the record cut by
+// the tail is reported.
+TEST(LogFileTest, ALogEndingInNulBytesKeepsItsQsos) {
+  TempFolder folder;
+  for (const int qsos : {3, 3000}) {
+    SCOPED_TRACE(qsos);
+    std::string log = "Export\r\n<EOH>\r\n";
+    for (int n = 0; n < qsos; ++n) log += "<CALL:5>JA1AA<QSO_DATE:8>20240501<EOR>\r\n";
+    log += "<CALL:5>JA2BB<QSO" + std::string(4096, '\0');
+    const Read read = ReadFile(folder.WriteBytes("cut.adi", log));
+    EXPECT_EQ(read.result.problem, LogProblem::kNone);
+    EXPECT_EQ(read.result.qsos, qsos);
+    EXPECT_EQ(read.result.skipped.size(), 1u);
+  }
+}
+
 }  // namespace
