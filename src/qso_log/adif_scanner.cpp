@@ -11,6 +11,8 @@ namespace {
 
 // A tag is a name, a length and a type; longer text between '<' and '>' is no tag.
 constexpr std::size_t kMaxTagLength = 128;
+// A header that begins with a tag is looked for its <EOH> this far into the file.
+constexpr std::size_t kHeaderWindow = 64 * 1024;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -56,14 +58,16 @@ std::size_t FindByte(std::string_view text, std::size_t from, char byte) {
   return near_end < text.size() ? text.find(byte, near_end) : std::string_view::npos;
 }
 
-// The position of "<EOR>" (any case) in `text` from `from`; npos when none.
-std::size_t FindEndOfRecord(std::string_view text, std::size_t from) {
+// The position of `tag` ("<EOR>", "<EOH>"; any case) in `text` from `from`; npos when none.
+std::size_t FindMark(std::string_view text, std::size_t from, std::string_view tag) {
   for (std::size_t open = FindByte(text, from, '<'); open != std::string_view::npos;
        open = FindByte(text, open + 1, '<')) {
-    if (EqualsNoCase(text.substr(open, 5), "<EOR>")) return open;
+    if (EqualsNoCase(text.substr(open, tag.size()), tag)) return open;
   }
   return std::string_view::npos;
 }
+
+std::size_t FindEndOfRecord(std::string_view text, std::size_t from) { return FindMark(text, from, "<EOR>"); }
 
 }  // namespace
 
@@ -81,6 +85,7 @@ void AdifScanner::Feed(std::string_view block) {
   if (at_ > 0) {
     CountLines(at_);
     buffer_.erase(0, at_);
+    dropped_ += at_;
     counted_to_ -= at_;
     at_ = 0;
   }
@@ -135,6 +140,13 @@ AdifScanner::Step AdifScanner::ReadTag(std::size_t open) {
     return Step::kDone;
   }
   const std::string_view tag(buffer_.data() + open + 1, close - open - 1);
+  // A '<' with another before its '>' begins no tag: the other may be the <EOR> that ends
+  // this record, which must not be lost with it.
+  if (const std::size_t inner = tag.find('<'); inner != std::string_view::npos) {
+    at_ = open + 1 + inner;
+    if (!in_header_) Damage("a '<' that begins no tag");
+    return Step::kDone;
+  }
   const std::size_t colon = tag.find(':');
   const std::string_view name = tag.substr(0, colon);
   at_ = close + 1;
@@ -247,6 +259,23 @@ bool AdifScanner::NextTagFollows(std::size_t pos, bool& need_more) const {
 
 AdifScanner::Step AdifScanner::SkipToEndOfRecord() {
   const std::size_t found = FindEndOfRecord(buffer_, at_);
+  if (!saw_header_ && qsos_read_ == 0 && dropped_ + at_ < kHeaderWindow) {
+    // Damage before an <EOH> was in a header that began with a tag: it was no record. A
+    // header ends within the file's first bytes; they are all looked at, however the file
+    // comes in blocks.
+    const std::size_t window_end = kHeaderWindow - dropped_;
+    if (buffer_.size() < window_end && !finished_) return Step::kNeedMore;
+    const std::size_t header_end = FindMark(std::string_view(buffer_).substr(0, window_end), at_, "<EOH>");
+    if (header_end != std::string::npos && (found == std::string::npos || header_end < found)) {
+      --records_;
+      skipped_.pop_back();
+      saw_header_ = saw_tags_ = true;
+      skipping_ = false;
+      current_.fields.clear();
+      at_ = header_end + 5;
+      return Step::kDone;
+    }
+  }
   if (found == std::string::npos) {
     // Keep what could be the start of an <EOR> cut by the block's end.
     at_ = finished_ ? buffer_.size() : std::max(at_, buffer_.size() > 4 ? buffer_.size() - 4 : 0);

@@ -79,6 +79,7 @@ class AdifScanner {
   QsoSink on_qso_;
   std::string buffer_;
   std::size_t at_ = 0;          // next byte of buffer_ to read
+  std::size_t dropped_ = 0;     // bytes of the file before buffer_
   std::size_t counted_to_ = 0;  // buffer_'s lines are counted up to here
   std::int64_t line_ = 1;
   bool finished_ = false;
