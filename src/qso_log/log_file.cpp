@@ -50,7 +50,10 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     result.problem = LogProblem::kEmpty;
     return result;
   }
-  if (sample.find('\0') != std::string_view::npos) {
+  // NUL bytes where a file begins make it no text file; after a tag they are the tail of
+  // a log that a crash cut short, which costs its last record only.
+  const std::size_t nul = sample.find('\0');
+  if (nul != std::string_view::npos && sample.substr(0, nul).find('<') == std::string_view::npos) {
     result.problem = LogProblem::kBinary;
     return result;
   }

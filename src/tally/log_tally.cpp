@@ -252,6 +252,8 @@ TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& opt
     result.end = TallyEnd::kLogUnusable;
     result.report = log_texts::kCannotTallyBefore + options.log_path + log_texts::kCannotTallyAfter + "\r\r" +
                     ProblemText(source.Result().problem);
+    // A file of records that could not be used says which and why.
+    if (!result.log->skipped.empty()) result.report += SkippedText(*result.log);
     return result;
   }
   if (!result.counted) return result;
