@@ -21,20 +21,48 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 
 // Valid UTF-8 with at least one character above ASCII; a sequence cut by the end of
 // the sample counts as valid.
+// UTF-8 when its characters above ASCII are whole UTF-8 sequences, all of them but a few:
+// a UTF-8 log may carry one name that another program wrote in Latin-1 (a stray byte for
+// four whole sequences or more).
 bool LooksLikeUtf8(std::string_view sample) {
-  bool multibyte = false;
+  std::size_t valid = 0;
+  std::size_t invalid = 0;
   for (std::size_t i = 0; i < sample.size();) {
     const auto lead = static_cast<unsigned char>(sample[i]);
-    const std::size_t length = Utf8SequenceLength(lead);
-    if (length == 0) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= sample.size()) return multibyte || length > 1;
-      if (!IsContinuation(static_cast<unsigned char>(sample[i + k]))) return false;
+    if (lead < 0x80) {
+      ++i;
+      continue;
     }
-    multibyte = multibyte || length > 1;
-    i += length;
+    const std::size_t length = Utf8SequenceLength(lead);
+    std::size_t k = 1;
+    while (length > 1 && k < length && i + k < sample.size() && IsContinuation(static_cast<unsigned char>(sample[i + k]))) {
+      ++k;
+    }
+    if (length > 1 && (k == length || i + k == sample.size())) {  // whole, or cut by the sample's end
+      ++valid;
+      i += k;
+    } else {
+      ++invalid;
+      ++i;
+    }
   }
-  return multibyte;
+  return valid > 0 && invalid * 4 <= valid;
+}
+
+// Shift-JIS whose bytes above ASCII are all half-width katakana (0xA1-0xDF), which Latin-1
+// reads as symbols and capitals: katakana stand in runs (ﾀﾅｶ), Latin-1 capitals seldom do.
+bool LooksLikeHalfWidthKana(std::string_view sample) {
+  bool run = false;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(sample[i]);
+    if (byte < 0x80) continue;
+    if (byte < 0xA1 || byte > 0xDF) return false;
+    if (i + 1 < sample.size()) {
+      const auto next = static_cast<unsigned char>(sample[i + 1]);
+      run = run || (next >= 0xA1 && next <= 0xDF);
+    }
+  }
+  return run;
 }
 
 std::string CompactName(std::string_view name) {
@@ -61,7 +89,7 @@ LogEncoding DetectLogEncoding(std::string_view sample) {
   });
   const bool high_bytes = std::any_of(sample.begin(), sample.end(),
                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (c1_bytes || !high_bytes) return LogEncoding::kShiftJis;
+  if (c1_bytes || !high_bytes || LooksLikeHalfWidthKana(sample)) return LogEncoding::kShiftJis;
   return LogEncoding::kLatin1;
 }
 

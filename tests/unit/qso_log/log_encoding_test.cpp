@@ -16,7 +16,8 @@ TEST(LogEncodingTest, TellsTheEncodingFromTheBytes) {
   } cases[] = {
       {"<CALL:5>JA1AA<EOR>", LogEncoding::kShiftJis},                        // ASCII: any will do
       {"<COMMENT:4>\x96\xf6\x92\xc3<EOR>", LogEncoding::kShiftJis},          // 柳津
-      {"<COMMENT:2>\xb1\xb2<EOR>", LogEncoding::kLatin1},                    // no lead byte 0x81-0x9F
+      {"<COMMENT:2>\xb1\xb2<EOR>", LogEncoding::kShiftJis},                 // ｱｲ: half-width katakana in a run
+      {"<NAME:5>\xc9mile<EOR>", LogEncoding::kLatin1},                       // Émile: no lead byte 0x81-0x9F
       {"<COMMENT:6>\xe6\x9f\xb3\xe6\xb4\xa5<EOR>", LogEncoding::kUtf8},      // 柳津
       {"\xEF\xBB\xBF<CALL:5>JA1AA<EOR>", LogEncoding::kUtf8},                // the mark alone says it
       {"<NAME:4>Caf\xe9<EOR>", LogEncoding::kLatin1},                        // Café

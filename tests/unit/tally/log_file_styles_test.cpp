@@ -64,9 +64,9 @@ std::string AsciiQsos(int count) {
 // characters and the QSO marks nothing.
 TEST_F(LogFileStylesTest, TheEncodingIsToldSoThatCodesAreKept) {
   const std::string bytes_comment = kStationUtf8 + "01-001,";                    // 10 bytes
-  const std::string chars_comment = kTokyoUtf8 + " " + kStationUtf8 + "01-002,";  // 10 characters
+  const std::string chars_comment = kTokyoUtf8 + " " + kStationUtf8 + "01-002,";  // 11 characters
   const std::string utf8_pair = "<CALL:5>JA1AA<QSO_DATE:8>20240502<COMMENT:10>" + bytes_comment + "<EOR>\n" +
-                                "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:10>" + chars_comment + "<EOR>\n";
+                                "<CALL:5>JA1BB<QSO_DATE:8>20240503<COMMENT:11>" + chars_comment + "<EOR>\n";
   std::string kana_names;
   for (int i = 0; i < 3000; ++i) kana_names += "<CALL:5>JA9AA<QSO_DATE:8>20240501<NAME:3>\xc0\xc5\xb6<EOR>\n";  // ﾀﾅｶ
   const struct {
