@@ -43,6 +43,7 @@ std::size_t FindRecordStart(std::string_view text, std::size_t from) {
 struct AdxReader::State {
   AdifScanner::QsoSink on_qso;
   XML_Parser parser = nullptr;
+  const char* encoding = nullptr;  // what the parser reads the bytes as, nothing for the declared
   int depth = 0;
   int record_depth = -1;  // depth of the open <RECORD>; -1 outside one
   std::int64_t safe_point = 0;  // stream offset of the open record, or after the last one
@@ -84,7 +85,7 @@ struct AdxReader::State {
 
   void StartParser(std::int64_t origin, bool resumed) {
     if (parser) XML_ParserFree(parser);
-    parser = XML_ParserCreate(nullptr);
+    parser = XML_ParserCreate(encoding);
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &State::OnStart, &State::OnEnd);
     XML_SetCharacterDataHandler(parser, &State::OnText);
@@ -223,7 +224,8 @@ struct AdxReader::State {
   }
 };
 
-AdxReader::AdxReader(AdifScanner::QsoSink on_qso) : state_(std::make_unique<State>()) {
+AdxReader::AdxReader(AdifScanner::QsoSink on_qso, const char* encoding) : state_(std::make_unique<State>()) {
+  state_->encoding = encoding;
   state_->on_qso = std::move(on_qso);
   state_->StartParser(0, false);
 }

@@ -19,7 +19,9 @@ namespace qso_log {
 
 class AdxReader {
  public:
-  explicit AdxReader(AdifScanner::QsoSink on_qso);
+  // `encoding`: the encoding expat is to read the bytes in whatever the file declares
+  // ("UTF-8", "ISO-8859-1"), or nothing for the file's own.
+  explicit AdxReader(AdifScanner::QsoSink on_qso, const char* encoding = nullptr);
   ~AdxReader();
   AdxReader(const AdxReader&) = delete;
   AdxReader& operator=(const AdxReader&) = delete;

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "qso_log/adx_reader.h"
+#include "base/cp932.h"
+#include "base/platform.h"
 
 namespace qso_log {
 namespace {
@@ -11,6 +13,53 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 // What the format and the encoding are told from.
 constexpr std::size_t kSample = 64 * 1024;
+
+// What an ADX file's XML declaration names as its encoding, lower-cased; empty for none.
+std::string DeclaredEncoding(std::string_view sample) {
+  sample = sample.substr(ByteOrderMarkLength(sample));
+  if (!sample.starts_with("<?xml")) return {};
+  const std::string_view declaration = sample.substr(0, sample.find("?>"));
+  const std::size_t key = declaration.find("encoding");
+  if (key == std::string_view::npos) return {};
+  const std::size_t quote = declaration.find_first_of("\"'", key);
+  if (quote == std::string_view::npos) return {};
+  const std::size_t end = declaration.find(declaration[quote], quote + 1);
+  if (end == std::string_view::npos) return {};
+  std::string name(declaration.substr(quote + 1, end - quote - 1));
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return name;
+}
+
+// Encodings that the XML parser does not know itself: Shift-JIS, which is read as UTF-8
+// after converting, and windows-1252, read as the Latin-1 it extends.
+bool IsShiftJisName(std::string_view name) {
+  return name == "shift_jis" || name == "shift-jis" || name == "sjis" || name == "windows-31j" ||
+         name == "cp932" || name == "x-sjis" || name == "ms_kanji" || name == "csshiftjis";
+}
+bool IsWindows1252Name(std::string_view name) { return name == "windows-1252" || name == "cp1252"; }
+
+// Shift-JIS blocks as UTF-8, a character cut by a block's end carried to the next.
+class ShiftJisToUtf8 {
+ public:
+  std::string Convert(std::string_view block, bool last) {
+    std::string text = carry_ + std::string(block);
+    std::size_t whole = 0;
+    while (whole < text.size()) {
+      const std::size_t length = cp932::CharLength(text, whole);
+      if (whole + length > text.size() || (length == 1 && cp932::IsLeadByte(static_cast<unsigned char>(text[whole])) &&
+                                           whole + 1 == text.size())) {
+        break;
+      }
+      whole += length;
+    }
+    if (last) whole = text.size();
+    carry_ = text.substr(whole);
+    return platform::Cp932ToUtf8(std::string_view(text).substr(0, whole));
+  }
+
+ private:
+  std::string carry_;
+};
 
 bool Blank(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
@@ -93,9 +142,28 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     result.skipped = reader.Skipped();
   };
   if (result.format == LogFormat::kAdx) {
-    AdxReader reader(sink);
-    read_all(reader);
-    saw_anything = reader.SawAdx();
+    const std::string declared = DeclaredEncoding(sample);
+    if (IsShiftJisName(declared)) {
+      AdxReader reader(sink, "UTF-8");
+      ShiftJisToUtf8 converter;
+      struct Converting {
+        AdxReader& reader;
+        ShiftJisToUtf8& converter;
+        void Feed(std::string_view bytes) { reader.Feed(converter.Convert(bytes, false)); }
+        void Finish() {
+          reader.Feed(converter.Convert({}, true));
+          reader.Finish();
+        }
+        std::int64_t QsosRead() const { return reader.QsosRead(); }
+        const std::vector<SkippedRecord>& Skipped() const { return reader.Skipped(); }
+      } converting{reader, converter};
+      read_all(converting);
+      saw_anything = reader.SawAdx();
+    } else {
+      AdxReader reader(sink, IsWindows1252Name(declared) ? "ISO-8859-1" : nullptr);
+      read_all(reader);
+      saw_anything = reader.SawAdx();
+    }
   } else {
     AdifScanner scanner(values, sink);
     read_all(scanner);
@@ -105,7 +173,7 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     result.problem = LogProblem::kStopped;
   } else if (file.bad()) {
     result.problem = LogProblem::kReadFailed;
-  } else if (!saw_anything) {
+  } else if (!saw_anything && result.qsos == 0) {
     result.problem = LogProblem::kNotAdif;
   } else if (result.qsos == 0) {
     result.problem = LogProblem::kNoQsos;
