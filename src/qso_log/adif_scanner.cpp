@@ -107,7 +107,7 @@ void AdifScanner::Finish() {
   Feed({});
   if (!skipping_ && !current_.fields.empty() && !in_header_) {
     ++records_;
-    skipped_.push_back({records_, current_.line, "the file ends inside this record (no <EOR>)"});
+    NoteSkipped({records_, current_.line, "the file ends inside this record (no <EOR>)"});
   }
   current_.fields.clear();
 }
@@ -268,7 +268,7 @@ AdifScanner::Step AdifScanner::SkipToEndOfRecord() {
     const std::size_t header_end = FindMark(std::string_view(buffer_).substr(0, window_end), at_, "<EOH>");
     if (header_end != std::string::npos && (found == std::string::npos || header_end < found)) {
       --records_;
-      skipped_.pop_back();
+      if (!skipped_.empty()) skipped_.pop_back();
       saw_header_ = saw_tags_ = true;
       skipping_ = false;
       current_.fields.clear();
@@ -288,9 +288,17 @@ AdifScanner::Step AdifScanner::SkipToEndOfRecord() {
   return Step::kDone;
 }
 
+void AdifScanner::NoteSkipped(SkippedRecord skipped) {
+  if (skipped_.size() < kSkippedListed) {
+    skipped_.push_back(std::move(skipped));
+  } else {
+    ++skipped_beyond_;
+  }
+}
+
 void AdifScanner::Damage(std::string reason) {
   ++records_;
-  skipped_.push_back({records_, current_.line, std::move(reason)});
+  NoteSkipped({records_, current_.line, std::move(reason)});
   current_.fields.clear();
   skipping_ = true;
 }

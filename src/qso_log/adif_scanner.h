@@ -55,7 +55,11 @@ class AdifScanner {
   // The end of the file: a record begun and not ended is reported as skipped.
   void Finish();
 
+  // The first kSkippedListed records skipped, with their lines and reasons; the rest are
+  // only counted, so that a file of damage costs no memory for each.
+  static constexpr std::size_t kSkippedListed = 1000;
   const std::vector<SkippedRecord>& Skipped() const { return skipped_; }
+  std::int64_t SkippedBeyondList() const { return skipped_beyond_; }
   std::int64_t QsosRead() const { return qsos_read_; }
   // Whether any ADIF tag at all was seen (false for a file that is not ADIF).
   bool SawTags() const { return saw_tags_; }
@@ -92,6 +96,8 @@ class AdifScanner {
   bool saw_tags_ = false;
   bool saw_header_ = false;
   std::vector<SkippedRecord> skipped_;
+  std::int64_t skipped_beyond_ = 0;
+  void NoteSkipped(SkippedRecord skipped);
 };
 
 }  // namespace qso_log

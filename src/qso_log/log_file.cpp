@@ -140,6 +140,7 @@ LogReadResult ReadLogFile(const std::filesystem::path& path, std::optional<LogEn
     reader.Finish();
     result.qsos = reader.QsosRead();
     result.skipped = reader.Skipped();
+    if constexpr (requires { reader.SkippedBeyondList(); }) result.skipped_beyond = reader.SkippedBeyondList();
   };
   if (result.format == LogFormat::kAdx) {
     const std::string declared = DeclaredEncoding(sample);

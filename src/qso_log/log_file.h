@@ -34,6 +34,7 @@ struct LogReadResult {
   LogEncoding encoding = LogEncoding::kShiftJis;  // of the values handed over (ADX: UTF-8)
   std::int64_t qsos = 0;
   std::vector<SkippedRecord> skipped;
+  std::int64_t skipped_beyond = 0;  // records skipped besides those listed
   std::uintmax_t bytes = 0;
 };
 

@@ -305,10 +305,15 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   LogQsoFacts facts;
   std::string why;
   std::vector<qso_log::SkippedRecord> unusable;
+  std::int64_t unusable_beyond = 0;
   auto on_qso = [&](const qso_log::LogQso& qso, qso_log::LogEncoding encoding) {
     if (qso.number <= 0 || qso.number > INT32_MAX) return;
     if (!reader.Read(qso, encoding, facts, why)) {
-      unusable.push_back({qso.number, qso.line, why});
+      if (unusable.size() < qso_log::AdifScanner::kSkippedListed) {
+        unusable.push_back({qso.number, qso.line, why});
+      } else {
+        ++unusable_beyond;
+      }
       return;
     }
     newest_ = static_cast<int32_t>(qso.number);
@@ -328,6 +333,7 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   result_ = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
   // The QSOs without a call sign or date go with the reader's own skipped records.
   result_.skipped.insert(result_.skipped.end(), unusable.begin(), unusable.end());
+  result_.skipped_beyond += unusable_beyond;
   std::sort(result_.skipped.begin(), result_.skipped.end(),
             [](const auto& a, const auto& b) { return a.number < b.number; });
   if (result_.problem == qso_log::LogProblem::kStopped) return kStopped;

@@ -193,19 +193,21 @@ LogSummary SummaryOf(const qso_log::LogReadResult& read) {
   summary.encoding_name = qso_log::EncodingName(read.encoding);
   summary.adx = read.format == qso_log::LogFormat::kAdx;
   for (const qso_log::SkippedRecord& skipped : read.skipped) summary.skipped.push_back({skipped.line, skipped.reason});
+  summary.skipped_beyond = read.skipped_beyond;
   return summary;
 }
 
 std::string SkippedText(const LogSummary& summary) {
   std::string text = "\r\r";
-  text += log_texts::kSkipped + std::to_string(summary.skipped.size()) + log_texts::kCount;
+  const std::int64_t total = static_cast<std::int64_t>(summary.skipped.size()) + summary.skipped_beyond;
+  text += log_texts::kSkipped + std::to_string(total) + log_texts::kCount;
   for (size_t i = 0; i < summary.skipped.size() && i < kSkippedNamed; ++i) {
     text += "\r  " + std::to_string(summary.skipped[i].line) + log_texts::kLine +
             JapaneseSkipReason(summary.skipped[i].reason);
   }
-  if (summary.skipped.size() > kSkippedNamed) {
+  if (total > static_cast<std::int64_t>(kSkippedNamed)) {
     text += "\r  ";
-    text += log_texts::kMore + std::to_string(summary.skipped.size() - kSkippedNamed) + log_texts::kCount;
+    text += log_texts::kMore + std::to_string(total - static_cast<std::int64_t>(kSkippedNamed)) + log_texts::kCount;
   }
   return text;
 }

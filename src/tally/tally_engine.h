@@ -116,7 +116,8 @@ struct LogSummary {
     std::int64_t line = 0;
     std::string reason;  // English, as the reader gives it
   };
-  std::vector<Skipped> skipped;
+  std::vector<Skipped> skipped;  // the first ones, with their lines
+  std::int64_t skipped_beyond = 0;  // and how many more
 };
 
 // Confirmed targets by the source of their best confirmation (paper before LoTW before

@@ -235,6 +235,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       say(err, "sorvano-tally: " + source_name + ": line " + std::to_string(skipped.line) +
                    ": record skipped: " + skipped.reason);
     }
+    if (result.log->skipped_beyond > 0) {
+      say(err, "sorvano-tally: " + source_name + ": " + std::to_string(result.log->skipped_beyond) +
+                   " more records skipped");
+    }
   }
   switch (result.end) {
     case tally::TallyEnd::kUnusableBrackets:

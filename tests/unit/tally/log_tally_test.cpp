@@ -289,6 +289,20 @@ TEST_F(LogTallyTest, DamagedRecordsAreGapsNamedInTheReport) {
   EXPECT_NE(result.report.find(" \x8c\x8f\r  3 \x8ds\x96\xda: "), std::string::npos) << result.report;
 }
 
+// A file of damage costs no memory for each damaged record: the first thousand are listed
+// with their lines, the rest counted, and the report counts them all.
+TEST_F(LogTallyTest, ManyDamagedRecordsAreCountedNotAllListed) {
+  std::string log = "<CALL:5>JA1AA<QSO_DATE:8>20240501" + Field("COMMENT", kStation + "01-001,") + "<EOR>\n";
+  for (int n = 0; n < 1500; ++n) log += "<CALL:x>JA9ZZ<EOR>\n";
+  WriteLog(log);
+  const tally::TallyResult result = TallyLog({kStation + "01-001,a,,,"});
+  EXPECT_EQ(Worked(), (std::vector<std::string>{"JA1AA<1>"}));
+  ASSERT_TRUE(result.log);
+  EXPECT_EQ(result.log->skipped.size(), 1000u);
+  EXPECT_EQ(result.log->skipped_beyond, 500);
+  EXPECT_NE(result.report.find("1500 \x8c\x8f"), std::string::npos) << result.report;  // 1500 件
+}
+
 TEST_F(LogTallyTest, AFileThatCannotBeUsedChangesNothing) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"empty", ""},
