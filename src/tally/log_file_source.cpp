@@ -321,7 +321,7 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
     Kept& kept = kept_.emplace_back();
     kept.place = newest_;
     kept.text = StoreTexts(facts);
-    std::memcpy(kept.date, facts.date.data(), sizeof kept.date);
+    kept.day = DateKey(facts.date);
     kept.minute = facts.time.size() == 5 ? static_cast<int16_t>(((facts.time[0] - '0') * 10 + (facts.time[1] - '0')) * 60 +
                                                                 (facts.time[3] - '0') * 10 + (facts.time[4] - '0'))
                                           : int16_t{-1};
@@ -344,16 +344,20 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
     newest_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(newest_, result_.skipped.back().number), INT32_MAX));
   }
   // By date and time; QSOs of the same minute (and those without a time) by their places,
-  // which is the order they were kept in.
-  std::vector<std::pair<uint64_t, uint32_t>> when(kept_.size());
-  for (uint32_t i = 0; i < when.size(); ++i) {
+  // which is the order they were kept in. One number a QSO: the minute since year 0 above,
+  // its index below (28 bits, more QSOs than memory would hold).
+  constexpr int kIndexBits = 28;
+  std::vector<uint64_t> when(kept_.size());
+  for (size_t i = 0; i < when.size(); ++i) {
     const Kept& kept = kept_[i];
-    const auto date = static_cast<uint64_t>(DateKey(std::string_view(kept.date, sizeof kept.date)));
-    when[i] = {date * 1441 + static_cast<uint64_t>(kept.minute + 1), i};
+    const uint64_t minute = static_cast<uint64_t>(kept.day) * 1441 + static_cast<uint64_t>(kept.minute + 1);
+    when[i] = minute << kIndexBits | static_cast<uint64_t>(i);
   }
   std::sort(when.begin(), when.end());
   pass_order_.resize(when.size());
-  for (size_t i = 0; i < when.size(); ++i) pass_order_[i] = when[i].second;
+  for (size_t i = 0; i < when.size(); ++i) {
+    pass_order_[i] = static_cast<uint32_t>(when[i] & ((uint64_t{1} << kIndexBits) - 1));
+  }
   SetQsoNumber(record, qso_field::kNewest, static_cast<int32_t>(pass_order_.size()));
   SetQsoNumber(record, qso_field::kOpen, 1);
   return 0;
@@ -373,7 +377,7 @@ int32_t LogFileSource::PassNumber(int32_t step) {
 }
 
 uint32_t LogFileSource::StoreTexts(const LogQsoFacts& facts) {
-  const std::string_view texts[] = {facts.call, facts.time, facts.qth, facts.frequency, facts.mode,
+  const std::string_view texts[] = {facts.call, facts.qth, facts.frequency, facts.mode,
                                     std::string_view(facts.codes1).substr(0, kMaxCodeText),
                                     std::string_view(facts.codes2).substr(0, kMaxCodeText)};
   size_t size = 0;
@@ -427,35 +431,43 @@ char LogFileSource::MarkAt(int32_t place) const {
 
 bool LogFileSource::IsGap(int32_t number) { return Find(number) == nullptr; }
 
-void LogFileSource::Fill(char* record, int32_t place, const char* date, char mark,
-                         const std::string_view (&texts)[7]) {
+void LogFileSource::Fill(char* record, const Kept& kept, const std::string_view (&texts)[6]) {
   std::memset(record, 0, qso_field::kQslMark + 1);
-  std::memcpy(record + qso_field::kDate, date, 8);
-  record[qso_field::kQslMark] = mark;
+  const int32_t yy = kept.day / 10000 % 100, mm = kept.day / 100 % 100, dd = kept.day % 100;
+  const char date[8] = {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), '/',
+                        static_cast<char>('0' + mm / 10), static_cast<char>('0' + mm % 10), '/',
+                        static_cast<char>('0' + dd / 10), static_cast<char>('0' + dd % 10)};
+  std::memcpy(record + qso_field::kDate, date, sizeof date);
+  if (kept.minute >= 0) {
+    const int hh = kept.minute / 60, mi = kept.minute % 60;
+    const char time[5] = {static_cast<char>('0' + hh / 10), static_cast<char>('0' + hh % 10), ':',
+                          static_cast<char>('0' + mi / 10), static_cast<char>('0' + mi % 10)};
+    std::memcpy(record + qso_field::kTime, time, sizeof time);
+  }
+  record[qso_field::kQslMark] = kept.mark;
   const auto put_inline = [record](int field, std::string_view text, size_t limit) {
     if (!text.empty()) std::memcpy(record + field, text.data(), std::min(text.size(), limit));
   };
   put_inline(qso_field::kCall, texts[0], kMaxCall);
-  put_inline(qso_field::kTime, texts[1], kMaxInline);
-  put_inline(qso_field::kQthCode, texts[2], kMaxInline);
+  put_inline(qso_field::kQthCode, texts[1], kMaxInline);
   int free_byte = kFirstFreeByte;
-  free_byte = PutQsoText(record, qso_field::kFrequency, free_byte, texts[3], kMaxShortText);
-  free_byte = PutQsoText(record, qso_field::kMode, free_byte, texts[4], kMaxShortText);
-  free_byte = PutQsoText(record, qso_field::kRemarks1, free_byte, texts[5], kMaxCodeText);
-  PutQsoText(record, qso_field::kRemarks2, free_byte, texts[6], kMaxCodeText);
-  SetQsoNumber(record, qso_field::kLastRead, place);
+  free_byte = PutQsoText(record, qso_field::kFrequency, free_byte, texts[2], kMaxShortText);
+  free_byte = PutQsoText(record, qso_field::kMode, free_byte, texts[3], kMaxShortText);
+  free_byte = PutQsoText(record, qso_field::kRemarks1, free_byte, texts[4], kMaxCodeText);
+  PutQsoText(record, qso_field::kRemarks2, free_byte, texts[5], kMaxCodeText);
+  SetQsoNumber(record, qso_field::kLastRead, kept.place);
 }
 
 int32_t LogFileSource::KRX_read(char* record, int32_t number, int32_t) {
   const Kept* kept = Find(number);
   if (!kept) return 1;
-  std::string_view texts[7];
+  std::string_view texts[6];
   const char* at = arena_[kept->text / kArenaBlock].get() + kept->text % kArenaBlock;
   for (std::string_view& text : texts) {
     text = at;
     at += text.size() + 1;
   }
-  Fill(record, number, kept->date, kept->mark, texts);
+  Fill(record, *kept, texts);
   current_portable_ = kept->portable;
   return 0;
 }

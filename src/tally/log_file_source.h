@@ -114,12 +114,12 @@ class LogFileSource : public QsoSource {
   int32_t PassNumber(int32_t step) override;
 
  private:
-  // A kept QSO: its place, its texts in arena_ (call, time, QTH, frequency, mode, codes1,
-  // codes2, each followed by a NUL) and the rest.
+  // A kept QSO in 16 bytes: its place, its texts in arena_ (call, QTH, frequency, mode,
+  // codes1, codes2, each followed by a NUL) and the rest.
   struct Kept {
     int32_t place = 0;
     uint32_t text = 0;
-    char date[8] = {};  // yy/mm/dd
+    int32_t day = 0;      // yyyymmdd
     int16_t minute = -1;  // of the day, from TIME_ON; -1 without one
     bool portable = false;
     char mark = ' ';
@@ -127,7 +127,7 @@ class LogFileSource : public QsoSource {
   uint32_t StoreTexts(const LogQsoFacts& facts);
   const Kept* Find(int32_t place) const;
   // Fills `record` as KRX_read does.
-  void Fill(char* record, int32_t place, const char* date, char mark, const std::string_view (&texts)[7]);
+  void Fill(char* record, const Kept& kept, const std::string_view (&texts)[6]);
   bool BeyondLimits(const LogQsoFacts& facts) const;
 
   std::string path_;

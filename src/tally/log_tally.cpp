@@ -81,6 +81,20 @@ bool CutToKeywords(LogQsoFacts& facts, const std::vector<std::string>& keywords)
   return any;
 }
 
+// What the first-hit rule reads of texts cut to their keyword: the first text that holds
+// it, through the code's comma (a '-' that stands only after the comma kept as one '-',
+// since a numbered code needs one somewhere after its keyword).
+void KeepFirstCode(LogQsoFacts& facts) {
+  std::string& text = facts.codes1.empty() ? facts.codes2 : facts.codes1;
+  if (&text == &facts.codes1) facts.codes2.clear();
+  const size_t comma = cp932::Find(text, ",");
+  if (comma == std::string::npos) return;
+  const bool dash_in_code = cp932::Find(std::string_view(text).substr(0, comma), "-") != std::string_view::npos;
+  const bool dash_after = !dash_in_code && cp932::Find(text, "-", comma) != std::string::npos;
+  text.resize(comma + 1);
+  if (dash_after) text += '-';
+}
+
 // Whether a code text holds a code that some target holds: the code from each hit of the
 // keyword through its comma, the first only unless every code counts.
 bool AnyCodeHeld(std::string_view text, std::string_view keyword, bool every_code, TargetIndex& index) {
@@ -134,6 +148,8 @@ LogFileSource::KeepRule KeepRuleFor(const std::vector<std::string>& lines, const
   if (mode == TargetIndex::Mode::kCodeText) {
     return [held, keywords, every_code](LogQsoFacts& facts) {
       if (!CutToKeywords(facts, keywords)) return false;
+      facts.qth.clear();  // a list of codes never reads it
+      if (!every_code) KeepFirstCode(facts);
       const std::string& keyword = keywords.front();
       return AnyCodeHeld(facts.codes1, keyword, every_code, held->index) ||
              AnyCodeHeld(facts.codes2, keyword, every_code, held->index);
