@@ -20,7 +20,7 @@ const char kUsage[] =
     "                        else Main/QSO) and the award's code rules (AwardCode)\n"
     "  --mode TEXT           modes to count, e.g. \"CW SSB\" (default: all)\n"
     "  --bands LIST          1.9,3.5,7,10,14,18,21,24,28,50,144,430,1200,2400,5600 or all\n"
-    "  --from-record N       the oldest record number to count\n"
+    "  --from-record N       the oldest record number of a database to count\n"
     "  --from-date YY/MM/DD  the oldest date to count\n"
     "  --wkd XY --cfm XY     brackets of worked and confirmed entries\n"
     "  --give-up MARKS       QSL marks that count as not received\n"
@@ -133,7 +133,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (!has_value) {
       ok = false;
     } else if (arg == "--encoding") {
-      ok = (command.encoding = Encoding(value())).has_value();
+      const std::string name = value();
+      if (!(command.encoding = Encoding(name))) {
+        error = "unknown encoding for --encoding: " + name + " (shift-jis, utf-8 or latin-1)";
+        return std::nullopt;
+      }
     } else if (arg == "--code-field") {
       command.code_fields = value();
     } else if (arg == "--sig") {
