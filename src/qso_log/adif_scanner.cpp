@@ -245,7 +245,23 @@ std::size_t AdifScanner::ValueEnd(std::size_t start, std::size_t declared, bool&
   if (bytes_fit || char_end == std::string::npos) return byte_end;
   const bool characters_fit = NextTagFollows(char_end, need_more);
   if (need_more) return std::string::npos;
-  return characters_fit ? char_end : byte_end;
+  if (characters_fit) return char_end;
+  // Writers whose strings are UTF-16 count a character beyond the 16-bit range (an emoji:
+  // four bytes of UTF-8) as two.
+  if (encoding_ == LogEncoding::kUtf8) {
+    std::size_t at = start;
+    for (std::size_t units = 0; units < declared && at < buffer_.size();) {
+      const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(buffer_[at]));
+      units += length == 4 ? 2 : 1;
+      at += length == 0 ? 1 : length;
+    }
+    if (at != char_end && at <= buffer_.size()) {
+      const bool units_fit = NextTagFollows(at, need_more);
+      if (need_more) return std::string::npos;
+      if (units_fit) return at;
+    }
+  }
+  return byte_end;
 }
 
 bool AdifScanner::NextTagFollows(std::size_t pos, bool& need_more) const {

@@ -6,11 +6,7 @@
 #include "base/platform.h"
 
 namespace qso_log {
-namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the UTF-8 sequence that `lead` begins; 0 for a byte that begins none.
 std::size_t Utf8SequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -18,6 +14,10 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
 }
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Valid UTF-8 with at least one character above ASCII; a sequence cut by the end of
 // the sample counts as valid.

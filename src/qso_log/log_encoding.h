@@ -10,6 +10,9 @@ namespace qso_log {
 
 enum class LogEncoding { kShiftJis, kUtf8, kLatin1 };
 
+// Length of the UTF-8 sequence that `lead` begins; 0 for a byte that begins none.
+std::size_t Utf8SequenceLength(unsigned char lead);
+
 // A UTF-8 byte-order mark at the start of `bytes` (0 or 3 bytes to skip).
 std::size_t ByteOrderMarkLength(std::string_view bytes);
 
