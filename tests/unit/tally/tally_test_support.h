@@ -115,14 +115,7 @@ class HookedLibrary : public tally::KorvaxLibrary {
 
 // Points a reference field of the buffer at `text`, stored at `offset` in the buffer.
 inline void PutText(char* record, int field, int offset, const std::string& text) {
-  std::memcpy(record + offset, text.data(), text.size());
-  record[offset + static_cast<int>(text.size())] = '\0';
-#if KRX_TEXT_FIELDS_HOLD_ADDRESSES
-  const auto reference = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record + offset));
-#else
-  const auto reference = static_cast<uint32_t>(offset);
-#endif
-  std::memcpy(record + field, &reference, sizeof reference);
+  PutQsoText(record, field, offset, text, text.size());
 }
 
 }  // namespace tally_test
