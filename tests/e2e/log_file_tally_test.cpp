@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -205,6 +206,12 @@ TEST_F(LogFileTallyTest, TheSourceControlsAnswerTheirAccessKeys) {
       return focus == control || (focus != nullptr && GetParent(focus) == control);
     }, e2e::Timeout{5000});
   };
+  // Keys go where the focus is: wait until it is inside the dialog, which takes it a
+  // moment after it shows.
+  ASSERT_TRUE(e2e::PollUntil([&] {
+    HWND focus = FocusOf(dialog);
+    return focus != nullptr && (focus == dialog || IsChild(dialog, focus));
+  }, e2e::Timeout{10000}));
   key_to(WM_SYSCHAR, L'l');
   EXPECT_TRUE(e2e::PollUntil([&] { return SendMessageW(radios[1], BM_GETCHECK, 0, 0) == BST_CHECKED; }))
       << "Alt+L did not choose the log file";
@@ -268,6 +275,8 @@ TEST_F(LogFileTallyTest, AbortWhileABigLogIsReadChangesNothing) {
 }
 
 // The files in the temporary folder, by name.
+// What the program may write in the temporary folder; the unit tests that run beside the
+// end-to-end ones make and remove folders of their own there (sorvano-test-*).
 std::vector<std::wstring> TemporaryFiles() {
   wchar_t folder[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, folder);
@@ -276,6 +285,7 @@ std::vector<std::wstring> TemporaryFiles() {
   HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
+    if (std::wstring_view(found.cFileName).starts_with(L"sorvano-test-")) continue;
     names.push_back(found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
