@@ -23,6 +23,16 @@ for picture in "${pictures[@]}"; do
   cp "$logs/$picture" "$reference/"
 done
 
+# A program that an earlier test could not end (Wine sometimes keeps a process whose modal
+# dialog was open when it was terminated) would stand in front of the window pictured.
+# Only this Wine session's programs are ended: others may run beside it.
+for pid in $(pgrep -f 'Sorvano\.exe' || true); do
+  if tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=${WINEPREFIX:-}"; then
+    kill "$pid" 2>/dev/null || true
+  fi
+done
+sleep 1
+
 LANG=$locale LC_ALL='' ctest --test-dir "$tree" --output-on-failure \
   -R 'e2e\.(TallyTest\.TallyReportsMarksAndSurvivesSaveAndReload|StartupTest\.ShowsTheMainWindowOnItsListAndEndsWithCodeZeroWhenClosed)$' ||
   exit 1
