@@ -23,24 +23,16 @@ constexpr int kTargets = 1200;
 
 class BenchLog {
  public:
-  BenchLog() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sorvano-import-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder_);
-    log_ = (folder_ / "log.adi").string();
-    bytes_ = bench_support::WriteBigLog(log_, kQsos, 20210128, 0.5, bench_support::AnyStationCode(kTargets));
-  }
-  ~BenchLog() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  const std::string& log() const { return log_; }
-  std::string database() const { return (folder_ / "log.mst").string(); }
+  BenchLog()
+      : folder_("import"),
+        bytes_(bench_support::WriteBigLog(folder_.File("log.adi"), kQsos, 20210128, 0.5,
+                                          bench_support::AnyStationCode(kTargets))) {}
+  std::string log() const { return folder_.File("log.adi"); }
+  std::string database() const { return folder_.File("log.mst"); }
   int64_t bytes() const { return bytes_; }
 
  private:
-  std::filesystem::path folder_;
-  std::string log_;
+  bench_support::BenchFolder folder_;
   int64_t bytes_ = 0;
 };
 

@@ -21,23 +21,15 @@ constexpr int kTargets = 1200;
 
 class LogData {
  public:
-  LogData() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sorvano-log-tally-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder_);
-    path_ = (folder_ / "log.adi").string();
-    bytes_ = bench_support::WriteBigLog(path_, kQsos, 20210128, 0.5, bench_support::AnyStationCode(kTargets));
-  }
-  ~LogData() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  const std::string& path() const { return path_; }
+  LogData()
+      : folder_("log-tally"),
+        bytes_(bench_support::WriteBigLog(folder_.File("log.adi"), kQsos, 20210128, 0.5,
+                                          bench_support::AnyStationCode(kTargets))) {}
+  std::string path() const { return folder_.File("log.adi"); }
   std::int64_t bytes() const { return bytes_; }
 
  private:
-  std::filesystem::path folder_;
-  std::string path_;
+  bench_support::BenchFolder folder_;
   std::int64_t bytes_ = 0;
 };
 
@@ -48,8 +40,7 @@ const LogData& Data() {
 
 void BM_LogFileTally(benchmark::State& state) {
   const LogData& data = Data();
-  std::vector<std::string> list = {"No,Name,Code,Place,Worked,Award,,0"};
-  for (int i = 0; i < kTargets; ++i) list.push_back(bench_support::StationCode(i) + ",Station,0101,Place");
+  const std::vector<std::string> list = bench_support::StationList(kTargets);
   tally::TallyOptions options;
   options.AwardName = "Bench";
   options.AwardKeyword = list[1].substr(0, 6);

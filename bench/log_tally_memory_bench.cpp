@@ -20,23 +20,6 @@ namespace {
 
 constexpr int kTargets = 1200;
 
-class TempLog {
- public:
-  TempLog() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sorvano-log-memory-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder_);
-  }
-  ~TempLog() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::string Path() const { return (folder_ / "log.adi").string(); }
-
- private:
-  std::filesystem::path folder_;
-};
-
 double PeakMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -44,8 +27,7 @@ double PeakMiB() {
 }
 
 void Tally(benchmark::State& state, const std::string& path) {
-  std::vector<std::string> list = {"No,Name,Code,Place,Worked,Award,,0"};
-  for (int i = 0; i < kTargets; ++i) list.push_back(bench_support::StationCode(i) + ",Station,0101,Place");
+  const std::vector<std::string> list = bench_support::StationList(kTargets);
   tally::TallyOptions options;
   options.AwardName = "Bench";
   options.AwardKeyword = list[1].substr(0, 6);
@@ -65,15 +47,15 @@ void Tally(benchmark::State& state, const std::string& path) {
 }
 
 void BM_EveryQsoCoded(benchmark::State& state) {
-  const TempLog log;
-  bench_support::WriteBigLog(log.Path(), state.range(0), 20210128, 1.0, bench_support::AnyStationCode(kTargets));
-  Tally(state, log.Path());
+  const bench_support::BenchFolder log("log-memory");
+  bench_support::WriteBigLog(log.File("log.adi"), state.range(0), 20210128, 1.0, bench_support::AnyStationCode(kTargets));
+  Tally(state, log.File("log.adi"));
 }
 
 void BM_EveryRecordDamaged(benchmark::State& state) {
-  const TempLog log;
+  const bench_support::BenchFolder log("log-memory");
   {
-    std::ofstream out(log.Path(), std::ios::binary);
+    std::ofstream out(log.File("log.adi"), std::ios::binary);
     const std::string record = "<CALL:-6>JA1ABC<QSO_DATE:8>20240501<COMMENT:9>\x81\xa0" "01-001,<EOR>\r\n";
     std::string block;
     for (std::int64_t n = 0; n < state.range(0); ++n) {
@@ -85,7 +67,7 @@ void BM_EveryRecordDamaged(benchmark::State& state) {
     }
     out << block;
   }
-  Tally(state, log.Path());
+  Tally(state, log.File("log.adi"));
 }
 
 }  // namespace

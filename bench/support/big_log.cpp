@@ -176,4 +176,23 @@ CodeMaker AnyStationCode(int targets) {
   };
 }
 
+std::vector<std::string> StationList(int targets) {
+  std::vector<std::string> list = {"No,Name,Code,Place,Worked,Award,,0"};
+  for (int i = 0; i < targets; ++i) list.push_back(StationCode(i) + ",Station,0101,Place");
+  return list;
+}
+
+BenchFolder::BenchFolder(const std::string& kind)
+    : path_(std::filesystem::temp_directory_path() /
+            ("sorvano-" + kind + "-bench-" + std::to_string(std::random_device()()))) {
+  std::filesystem::create_directories(path_);
+}
+
+BenchFolder::~BenchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string BenchFolder::File(const std::string& name) const { return (path_ / name).string(); }
+
 }  // namespace bench_support

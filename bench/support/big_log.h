@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace bench_support {
 
@@ -29,5 +31,22 @@ std::string StationCode(int index);
 
 // Codes drawn evenly from StationCode(0) .. StationCode(targets - 1).
 CodeMaker AnyStationCode(int targets);
+
+// A list of `targets` roadside stations (header first) whose codes are StationCode's.
+std::vector<std::string> StationList(int targets);
+
+// A fresh folder in the system's temporary folder for one benchmark's files, removed with
+// them at the end.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& kind);
+  ~BenchFolder();
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  std::string File(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace bench_support
