@@ -37,6 +37,20 @@ void RegisterInToolTable(TKrxIni& logger_settings, const std::string& program_pa
   logger_settings.WriteString("URL2", std::to_string(slot), kAppTitle);
 }
 
+// Takes this program file out of the external-tool table: every slot of 3..19 whose
+// command names its full path (in any letter case) loses both its entries. Tools that
+// only share the file name stay.
+void UnregisterFromToolTable(TKrxIni& logger_settings, const std::string& program_path) {
+  const std::string own_path = cp932::ToLower(program_path);
+  for (int slot = kFirstToolSlot; slot <= kLastToolSlot; ++slot) {
+    const std::string key = std::to_string(slot);
+    const std::string command = cp932::ToLower(logger_settings.ReadString("URL1", key, ""));
+    if (command.empty() || cp932::Find(command, own_path) == std::string::npos) continue;
+    logger_settings.DeleteKey("URL1", key);
+    logger_settings.DeleteKey("URL2", key);
+  }
+}
+
 }  // namespace
 
 std::string InstanceMutexName(const std::string& program_path) {
@@ -52,7 +66,18 @@ bool RegisterWithLogger(const std::string& program_path, const std::vector<std::
   // An unreadable or binary "Korvaxw.ini" is left as it is.
   if (!TellIfUnreadable(logger_settings)) return true;
   RegisterInToolTable(logger_settings, program_path);
-  OpenDocument(folder + "sorvano.html");
+  // The installer's silent mode registers without opening a browser.
+  const bool quiet = args.size() > 1 && args[1] == "/S";
+  if (!quiet) OpenDocument(folder + "sorvano.html");
+  SaveSettings(logger_settings);
+  return true;
+}
+
+bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args) {
+  if (args.empty() || args.front() != "-Uninst") return false;
+  TKrxIni logger_settings(ExtractFilePath(program_path) + "Korvaxw.ini");
+  if (!TellIfUnreadable(logger_settings)) return true;
+  UnregisterFromToolTable(logger_settings, program_path);
   SaveSettings(logger_settings);
   return true;
 }
@@ -92,6 +117,7 @@ int RunProgram(StartupEnvironment& environment, services::Services outside) {
   application.ExeName = environment.ProgramPath();
   application.Arguments = environment.Arguments();
   if (RegisterWithLogger(application.ExeName, application.Arguments)) return 0;
+  if (UnregisterFromLogger(application.ExeName, application.Arguments)) return 0;
   if (CheckInstanceAndLibrary(environment)) return 0;
 
   application.Title = kAppTitle;

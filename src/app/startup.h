@@ -49,8 +49,14 @@ class StartupEnvironment {
 std::string InstanceMutexName(const std::string& program_path);
 
 // Handles "-Inst": registers the program in "Korvaxw.ini" beside it and opens the help
-// page. Returns true when it handled the switch.
+// page ("-Inst /S", the installer's silent mode, leaves the help page closed). Returns
+// true when it handled the switch.
 bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args);
+
+// Handles "-Uninst", the uninstaller's undoing of "-Inst": takes the entries that name
+// this program file out of "Korvaxw.ini" beside it. Returns true when it handled the
+// switch.
+bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args);
 
 // Returns true when the program must stop: another instance of the same program file
 // runs (which is then woken and handed the list file named on the command line), or the

@@ -8,7 +8,9 @@ namespace app {
 
 inline constexpr char kAppTitle[] = "Sorvano";
 inline constexpr char kVersionText[] = "Sorvano Ver5.6b\x81@";  // Sorvano Ver5.6b　
-inline constexpr char kBuildDate[] = "2021/01/28";
+// The build's identifier, a date yyyy/mm/dd that the about dialog compares with the
+// maker's page; the build sets it (SORVANO_BUILD_DATE, see build_info.cpp).
+extern const char kBuildDate[];
 
 inline constexpr char kTextUseNewerLibrary[] =
     "\x8d\xc5\x90V\x82\xccKORVAX/Win\x82\xf0\x8eg\x82\xc1\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";  // 最新のKORVAX/Winを使ってください

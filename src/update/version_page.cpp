@@ -16,8 +16,11 @@ namespace {
 // Markers count from byte 100 (from 1) of the page on.
 constexpr std::size_t kFirstMarkerOffset = 99;
 constexpr std::size_t kBuildLength = 10;
-constexpr std::size_t kLinkWindow = 32;
+// Wide enough for "soft/Sorvano-setup-<build>.exe" and the closing quote.
+constexpr std::size_t kLinkWindow = 64;
 constexpr std::size_t kMaxNameBytes = 16;
+// ".exe", ".zip", ".html": what a cut name keeps at its end.
+constexpr std::size_t kMaxExtensionBytes = 5;
 // A page declares its charset in its head, near the top.
 constexpr std::size_t kMetaSearchBytes = 4096;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -70,6 +73,29 @@ bool IsPlainFileName(std::string_view name) {
     pos += length;
   }
   return !IsDeviceName(name);
+}
+
+// The extension of a file name (".exe"), when it is short and plain ASCII; else empty.
+std::string_view Extension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  const std::string_view extension = name.substr(dot);
+  if (extension.size() < 2 || extension.size() > kMaxExtensionBytes) return {};
+  for (char c : extension.substr(1)) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!plain) return {};
+  }
+  return extension;
+}
+
+// At most 16 bytes of the name. A longer name keeps its extension, so that an installer
+// saved under the short name can still be started; a double-byte character across the
+// limit is left out whole, never cut in half.
+std::string ShortFileName(std::string_view name) {
+  if (name.size() <= kMaxNameBytes) return std::string(name);
+  const std::string_view extension = Extension(name);
+  const std::string_view stem = name.substr(0, name.size() - extension.size());
+  return std::string(sjis::CutToBytes(stem, kMaxNameBytes - extension.size())) + std::string(extension);
 }
 
 }  // namespace
@@ -191,10 +217,9 @@ std::optional<std::string> FindLinkTarget(std::string_view page) {
 std::optional<std::string> DownloadFileName(std::string_view link_target) {
   const std::size_t slash = link_target.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  // A double-byte character across the limit is left out whole, never cut in half.
-  const std::string_view name = sjis::CutToBytes(link_target.substr(slash + 1), kMaxNameBytes);
+  const std::string name = ShortFileName(link_target.substr(slash + 1));
   if (!IsPlainFileName(name)) return std::nullopt;
-  return std::string(name);
+  return name;
 }
 
 std::string DownloadUrl(std::string_view page_url, std::string_view link_target) {

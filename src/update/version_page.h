@@ -33,13 +33,14 @@ std::string BuildAt(std::string_view page, std::size_t start);
 // byte, else the same-or-older text; each a headline, CR and the build line.
 std::string CheckResultText(std::string_view build_date, std::string_view found);
 
-// The installer's link target ("soft/name"): the 32 bytes after the first double quote
+// The installer's link target ("soft/name"): the 64 bytes after the first double quote
 // that is followed by "soft/", cut before the first double quote followed by ">". A
 // page without such a link, or one whose link does not close within those bytes: nullopt.
 std::optional<std::string> FindLinkTarget(std::string_view page);
 
 // The local file name for a link target: at most 16 bytes after its first "/", one less
-// when a double-byte character stands across the limit (it is left out whole). Only a
+// when a double-byte character stands across the limit (it is left out whole); a longer
+// name is cut before its extension, which it keeps ("Sorvano-setu.exe"). Only a
 // plain file name is accepted: no folder separators, drive colons, wildcards, control
 // characters, "." or "..", no trailing dot or blank and no device name (CON, NUL, COM1,
 // ...); else nullopt, so that the file can only land in the chosen folder.

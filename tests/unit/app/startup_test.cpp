@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -115,6 +116,36 @@ TEST_F(StartupFolder, AlreadyRegisteredInAnyCaseWritesNothingButOpensHelp) {
   ASSERT_EQ(app_.backend().message_boxes.size(), 1u);
   EXPECT_EQ(app_.backend().message_boxes[0].caption, "Sorvano");
   EXPECT_EQ(app_.backend().message_boxes[0].flags, ui::kMbOk | ui::kMbIconError);
+}
+
+// The installer's silent mode registers as "-Inst" does, without a browser.
+TEST_F(StartupFolder, SilentRegistrationOpensNoHelpPage) {
+  EXPECT_TRUE(app::RegisterWithLogger(program_, {"-Inst", "/S"}));
+  EXPECT_EQ(ReadIni(), "[URL1]\r\n3=" + program_ + "\r\n\r\n[URL2]\r\n3=Sorvano\r\n\r\n");
+  EXPECT_TRUE(app_.backend().shell_opens.empty());
+}
+
+// The uninstaller takes out every entry that names this program file and nothing else:
+// another copy of the program elsewhere and other tools keep theirs.
+TEST_F(StartupFolder, UninstTakesOutOnlyThisProgramsEntries) {
+  std::string upper = program_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  WriteIni("[Main]\r\nCall=JA1ABC\r\n\r\n[URL1]\r\n3=other.exe\r\n4=" + program_ + "\r\n5=D:\\Old\\Sorvano.exe\r\n"
+           "9=\"" + upper + "\" -x\r\n\r\n[URL2]\r\n3=Other\r\n4=Sorvano\r\n5=Sorvano\r\n9=Mine\r\n\r\n");
+  EXPECT_TRUE(app::UnregisterFromLogger(program_, {"-Uninst"}));
+  EXPECT_EQ(ReadIni(), "[Main]\r\nCall=JA1ABC\r\n\r\n[URL1]\r\n3=other.exe\r\n5=D:\\Old\\Sorvano.exe\r\n\r\n"
+                       "[URL2]\r\n3=Other\r\n5=Sorvano\r\n\r\n");
+  EXPECT_TRUE(app_.backend().shell_opens.empty());
+  EXPECT_TRUE(app_.backend().message_boxes.empty());
+}
+
+TEST_F(StartupFolder, UninstWithoutLoggerSettingsWritesNothing) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"-uninst"}, {"list.scsv", "-Uninst"}}) {
+    EXPECT_FALSE(app::UnregisterFromLogger(program_, args));
+  }
+  EXPECT_TRUE(app::UnregisterFromLogger(program_, {"-Uninst"}));
+  EXPECT_FALSE(fs::exists(IniPath()));
 }
 
 TEST_F(StartupFolder, BinaryLoggerSettingsAreLeftAlone) {

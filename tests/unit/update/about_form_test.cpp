@@ -162,8 +162,8 @@ TEST_F(AboutFormTest, DownloadStartsTheInstallerAndClosesTheMainWindow) {
   EXPECT_EQ(positions, std::vector<int>{0});
   EXPECT_EQ(dialog_result_, ui::kIdYes);
 
-  // The full name is fetched, the first 16 bytes of it name the file.
-  const std::string local = download_folder_ + "/sorvano_setup_57";
+  // The full name is fetched; the file's name is cut to 16 bytes and keeps its extension.
+  const std::string local = download_folder_ + "/sorvano_setu.exe";
   EXPECT_EQ(http_.requests.back().url, "https://www.korvax-soft.example/vep/soft/sorvano_setup_57b.exe");
   EXPECT_TRUE(http_.requests.back().to_file);
   EXPECT_EQ(http_.requests.back().text, local);

@@ -87,9 +87,12 @@ TEST(FindLinkTargetTest, Cases) {
       {R"(<a href="vep/x.html">x</a> <a href="soft/a.zip">)", "soft/a.zip"},
       {R"(<a href=soft/a.zip>)", std::nullopt},
       {"no link here", std::nullopt},
-      // 30 bytes of target close within the 32 that are read; 31 do not.
-      {R"("soft/0123456789012345678901234">)", "soft/0123456789012345678901234"},
-      {R"("soft/01234567890123456789012345">)", std::nullopt},
+      // The installer's own name fits.
+      {R"(<a href="soft/Sorvano-setup-20210215.exe">)", "soft/Sorvano-setup-20210215.exe"},
+      // 62 bytes of target close within the 64 that are read; 63 do not.
+      {R"("soft/012345678901234567890123456789012345678901234567890123456">)",
+       "soft/012345678901234567890123456789012345678901234567890123456"},
+      {R"("soft/0123456789012345678901234567890123456789012345678901234567">)", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindLinkTarget(c.page), c.target) << c.page;
@@ -103,8 +106,11 @@ TEST(DownloadFileNameTest, OnlyPlainNamesInTheChosenFolder) {
   };
   const Case cases[] = {
       {"soft/sorva57.exe", "sorva57.exe"},
-      // At most 16 bytes of the name.
-      {"soft/sorvano_setup_57b.exe", "sorvano_setup_57"},
+      // At most 16 bytes of the name; a cut name keeps its extension, so that it starts.
+      {"soft/sorvano_setup_57b.exe", "sorvano_setu.exe"},
+      {"soft/Sorvano-setup-20210215.exe", "Sorvano-setu.exe"},
+      {"soft/sorvano_setup_version_57", "sorvano_setup_ve"},
+      {"soft/sorvano_setup_57b.tar.gz", "sorvano_setup.gz"},
       // A double-byte name whose second byte is 0x5C is still one character.
       {"soft/\x83\\.exe", "\x83\\.exe"},
       {"soft/..\\..\\evil.exe", std::nullopt},
@@ -127,9 +133,11 @@ TEST(DownloadFileNameTest, OnlyPlainNamesInTheChosenFolder) {
       {"soft/a\tb.exe", std::nullopt},
       {"soft/a?.exe", std::nullopt},
       {"soft/setup.", std::nullopt},
-      // A double-byte character across byte 16 is left out whole.
-      {"soft/abcdefghijklmno\x83\x41.exe", "abcdefghijklmno"},
-      {"soft/abcdefghijklmn\x83\x41.exe", "abcdefghijklmn\x83\x41"},
+      // A double-byte character across the cut is left out whole.
+      {"soft/abcdefghijklmno\x83\x41", "abcdefghijklmno"},
+      {"soft/abcdefghijklmn\x83\x41", "abcdefghijklmn\x83\x41"},
+      {"soft/abcdefghijk\x83\x41.exe", "abcdefghijk.exe"},
+      {"soft/abcdefghij\x83\x41.exe", "abcdefghij\x83\x41.exe"},
       {"nofolder", std::nullopt},
   };
   for (const Case& c : cases) {
