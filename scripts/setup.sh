@@ -17,7 +17,7 @@ SORVANO_PACKAGES=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev locales
   g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 wine64
   fonts-wine xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho x11-apps netpbm imagemagick
-  libxlsxwriter-dev zlib1g-dev libz-mingw-w64-dev libexpat1-dev dpkg-dev python3 python3-openpyxl procps
+  libxlsxwriter-dev zlib1g-dev libz-mingw-w64-dev libexpat1-dev dpkg-dev python3 python3-openpyxl procps nsis
   clang libclang-rt-14-dev
 )
 
