@@ -92,6 +92,18 @@ std::string LabelTexts(HWND dialog) {
   return texts;
 }
 
+// Whether the dialog's labels come to show every one of `parts`; `texts` is what they
+// showed last.
+bool LabelsShow(HWND dialog, const std::vector<std::string>& parts, std::string& texts) {
+  return e2e::PollUntil([&] {
+    texts = LabelTexts(dialog);
+    for (const std::string& part : parts) {
+      if (texts.find(part) == std::string::npos) return false;
+    }
+    return true;
+  });
+}
+
 // Accepts the folder dialog once its tree has stopped walking to the folder it opens at.
 // Wine's dialog sometimes settles on another folder on a busy machine: the test reads
 // where the download went from the settings.
@@ -208,9 +220,8 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
   HWND dialog = OpenAbout(*app);
   PostMessageW(Button(dialog, kCheckCaption), BM_CLICK, 0, 0);
   HWND download = Button(dialog, kDownloadCaption);
-  const std::string result = LabelTexts(dialog);
-  EXPECT_NE(result.find(Utf8(kNewerFound)), std::string::npos) << result;
-  EXPECT_NE(result.find(Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE), std::string::npos) << result;
+  std::string shown;
+  EXPECT_TRUE(LabelsShow(dialog, {Utf8(kNewerFound), Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
   PostMessageW(download, BM_CLICK, 0, 0);
   AcceptFolderDialog(*app);
   MessageBoxView question = app->WaitMessageBox();
@@ -238,8 +249,7 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
   // The installed program is the newer build.
   app = StartInstalledProgram();
   dialog = OpenAbout(*app);
-  const std::string about = LabelTexts(dialog);
-  EXPECT_NE(about.find(Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE), std::string::npos) << about;
+  EXPECT_TRUE(LabelsShow(dialog, {Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
   PostMessageW(Button(dialog, L"OK"), BM_CLICK, 0, 0);
   e2e::WaitFor("the about dialog to close", [&] { return !IsWindowVisible(dialog); });
   app->Close();
