@@ -19,6 +19,7 @@
 #include "app/command_ids.h"
 #include "driver/app_process.h"
 #include "driver/poll.h"
+#include "driver/screen_capture.h"
 #include "driver/text_codec.h"
 #include "driver/top_windows.h"
 #include "installer_paths.h"
@@ -250,6 +251,7 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
   app = StartInstalledProgram();
   dialog = OpenAbout(*app);
   EXPECT_TRUE(LabelsShow(dialog, {Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
+  e2e::SavePicture(dialog, L"UpdatePathTest-about-after-update.bmp");
   PostMessageW(Button(dialog, L"OK"), BM_CLICK, 0, 0);
   e2e::WaitFor("the about dialog to close", [&] { return !IsWindowVisible(dialog); });
   app->Close();
