@@ -32,7 +32,7 @@ server_pid=
 stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; server_pid=; }
 trap stop_server EXIT
 case $name in
-  UpdateTest*)
+  UpdateTest*|UpdatePathTest*)
     port_file=$base.port
     rm -f "$port_file"
     python3 "$(dirname "${BASH_SOURCE[0]}")/http/version_server.py" "$port_file" 2>"$base.server.log" &

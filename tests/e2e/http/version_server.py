@@ -4,8 +4,12 @@
 Each test case has its own folder: /<case>/vep/usdown.html is the version page and
 /<case>/vep/soft/<name> the installer. Usage: version_server.py PORT_FILE
 It listens on a free port, writes the port number to PORT_FILE and serves until killed.
+The case "next" serves a real installer, the file named by SORVANO_E2E_NEXT_INSTALLER
+(Sorvano-setup-yyyymmdd.exe), under its own name and with its build on the page.
 """
 import gzip
+import os
+import re
 import sys
 import time
 import urllib.parse
@@ -43,6 +47,20 @@ UTF8_PAGES = {
     "utf8meta": utf8_page("2021/02/15", head="<meta charset=\"utf-8\">"),
     "utf8bom": utf8_page("2021/02/15", bom=True),
 }
+
+def next_build():
+    """The real newer installer's name, page and bytes; None when none is named."""
+    path = os.environ.get("SORVANO_E2E_NEXT_INSTALLER", "")
+    found = re.fullmatch(r"Sorvano-setup-(\d{4})(\d{2})(\d{2})\.exe", os.path.basename(path))
+    if not found or not os.path.isfile(path):
+        return None
+    with open(path, "rb") as installer:
+        body = installer.read()
+    name = os.path.basename(path)
+    return name, page("/".join(found.groups()), link="soft/" + name), body
+
+
+NEXT_BUILD = next_build()
 
 PAGES = {
     "newer": page("2021/02/15"),
@@ -181,7 +199,16 @@ class Handler(BaseHTTPRequestHandler):
                 return
         except (BrokenPipeError, ConnectionResetError):
             return
-        if case == "unauthorized":
+        if case == "next":
+            if NEXT_BUILD is None:
+                self.send_error(404, "SORVANO_E2E_NEXT_INSTALLER names no installer")
+            elif rest == "vep/usdown.html":
+                self.send_body(NEXT_BUILD[1])
+            elif rest == "vep/soft/" + NEXT_BUILD[0]:
+                self.send_body(NEXT_BUILD[2])
+            else:
+                self.send_error(404)
+        elif case == "unauthorized":
             self.send_error(401)
         elif rest == "vep/usdown.html" and case in PAGES:
             body = PAGES[case]
