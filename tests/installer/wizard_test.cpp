@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
@@ -309,6 +310,18 @@ TEST_F(WizardTest, UpgradeKeepsListsAndSettingsAndBringsTheNewerBuild) {
       << e2e::WindowTextUtf8(dialogs[0]);
   program.Close();
   EXPECT_EQ(program.WaitExit(), 0u);
+
+  // Uninstalling takes the program and leaves the operator's files as the program left
+  // them, the changed demo list among them.
+  const wchar_t* kept[] = {kDemoList.c_str(), L"Sorvano.ini", L"my list.scsv"};
+  std::vector<std::string> before;
+  for (const wchar_t* name : kept) before.push_back(ReadBytes(folder + L"\\" + name));
+  EXPECT_EQ(SetupProcess::Uninstaller(folder + L"\\Sorvano-uninstall.exe", L"/S").WaitExit(60s), 0u);
+  EXPECT_FALSE(Exists(folder + L"\\Sorvano.exe"));
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_FALSE(before[i].empty());
+    EXPECT_EQ(ReadBytes(folder + L"\\" + kept[i]), before[i]) << e2e::WideToUtf8(kept[i]);
+  }
 }
 
 }  // namespace
