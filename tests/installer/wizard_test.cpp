@@ -33,6 +33,8 @@ const std::wstring kFolderText = L"\u306e\u30d5\u30a9\u30eb\u30c0\u30fc\u306b\u3
 const std::wstring kRegisterText = L"\u306e\u5916\u90e8\u30c4\u30fc\u30eb\u306b\u767b\u9332\u3059\u308b";
 const std::wstring kRunText = L"Sorvano \u3092\u8d77\u52d5\u3059\u308b";
 const std::string kUnregisterQuestion = "\xe3\x81\xae\xe7\x99\xbb\xe9\x8c\xb2\xe3\x82\x92\xe5\xa4\x96\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x81\x8b";
+// インストールできません
+const std::wstring kCannotInstall = L"\u30a4\u30f3\u30b9\u30c8\u30fc\u30eb\u3067\u304d\u307e\u305b\u3093";
 const std::string kProgramRunning = "\xe3\x81\x8c\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\x97\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99";
 
 // The logging program's settings with another tool in slot 3 (Shift-JIS):
@@ -141,7 +143,7 @@ TEST_F(WizardTest, InstallStartAndUninstallInTheLoggersFolder) {
 
     const HWND run_box = setup.WaitPage(L"finish", kRunText, 60s);
     EXPECT_TRUE(IsChecked(run_box));
-    Picture(wizard, L"installer-4-finish");
+    Picture(wizard, L"installer-5-finish");
     setup.Press(kNext);
     EXPECT_EQ(setup.WaitExit(), 0u);
   }
@@ -167,7 +169,7 @@ TEST_F(WizardTest, InstallStartAndUninstallInTheLoggersFolder) {
   // The last page started the program: its main window, then closed as an operator does.
   DWORD program_id = 0;
   const HWND main_window = WaitAnyMainWindow(program_id);
-  Picture(main_window, L"installer-5-program");
+  Picture(main_window, L"installer-6-program");
   const HANDLE program = OpenProcess(SYNCHRONIZE, FALSE, program_id);
   ASSERT_NE(program, nullptr);
   PostMessageW(main_window, WM_CLOSE, 0, 0);
@@ -253,21 +255,55 @@ TEST_F(WizardTest, OverARunningProgramAsksToCloseItFirst) {
   EXPECT_EQ(shown, "C:\\Sorvano") << "the earlier installation's folder";
   setup.Press(kNext);
 
-  const e2e::MessageBoxView box = setup.WaitMessageBox(30s);
-  EXPECT_NE(box.Text().find(kProgramRunning), std::string::npos) << box.Text();
-  Picture(box.handle(), L"installer-running-program");
-  running.Close();
-  EXPECT_EQ(running.WaitExit(), 0u);
-  PressButton(box, IDRETRY);
+  {
+    const e2e::MessageBoxView box = setup.WaitMessageBox(30s);
+    EXPECT_NE(box.Text().find(kProgramRunning), std::string::npos) << box.Text();
+    Picture(box.handle(), L"installer-running-program");
+    running.Close();
+    EXPECT_EQ(running.WaitExit(), 0u);
+    PressButton(box, IDRETRY);
+  }
 
   const HWND register_box = setup.WaitPage(L"registration", kRegisterText);
   EXPECT_FALSE(IsChecked(register_box)) << "no logging program here";
   setup.Press(kNext);
+
   const HWND run_box = setup.WaitPage(L"finish", kRunText, 60s);
-  SendMessageW(run_box, BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(run_box);
+  EXPECT_FALSE(IsChecked(run_box));
   setup.Press(kNext);
   EXPECT_EQ(setup.WaitExit(), 0u);
+  EXPECT_TRUE(e2e::TopLevelWindows(0, L"TStation").empty()) << "the program was not to be started";
   EXPECT_EQ(ReadBytes(folder + L"\\sorvano.html"), ReadBytes(e2e::SourceFile("help/sorvano.html")));
+}
+
+TEST_F(WizardTest, GivingUpOnARunningProgramReplacesNothing) {
+  const std::wstring folder = L"C:\\Sorvano";
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /D=" + folder), 0);
+  WriteBytes(folder + L"\\sorvano.html", "an older help page");
+
+  SetupProcess setup(Quoted(Installer()));
+  const HWND wizard = setup.WaitWizard();
+  setup.WaitPage(L"welcome", kWelcomeText);
+  setup.Press(kNext);
+  setup.WaitPage(L"folder", kFolderText);
+  setup.Press(kNext);
+  setup.WaitPage(L"registration", kRegisterText);
+  // Started meanwhile: the copying waits for it as well, and the operator gives up.
+  e2e::AppProcess running(folder + L"\\Sorvano.exe", {}, folder);
+  running.WaitMainWindow();
+  setup.Press(kNext);
+  const e2e::MessageBoxView box = setup.WaitMessageBox(30s);
+  EXPECT_NE(box.Text().find(kProgramRunning), std::string::npos) << box.Text();
+  Picture(wizard, L"installer-4-progress");
+  PressButton(box, IDCANCEL);
+  setup.WaitPage(L"stopped", kCannotInstall);
+  Picture(wizard, L"installer-stopped");
+  setup.Press(kCancel);
+  EXPECT_EQ(setup.WaitExit(), 2u);
+  EXPECT_EQ(ReadBytes(folder + L"\\sorvano.html"), "an older help page");
+  running.Close();
+  EXPECT_EQ(running.WaitExit(), 0u);
 }
 
 TEST_F(WizardTest, SilentOverARunningProgramGivesUpAndReplacesNothing) {
