@@ -7,8 +7,9 @@
 ; the about dialog does, without arguments).
 ;
 ; Command line: /S silent; /D=folder (last, unquoted) the folder; /REGISTER=0 or 1
-; overrides the registration with the logging program. The uninstaller takes /S and
-; /UNREGISTER (undo the registration without asking).
+; overrides the registration with the logging program; /WAIT=seconds how long a silent
+; run waits for a running program to end (60). The uninstaller takes /S, /UNREGISTER
+; (undo the registration without asking) and /WAIT=.
 
 Unicode true
 ManifestDPIAware true
@@ -40,6 +41,10 @@ InstallDirRegKey HKLM "${OWN_KEY}" "InstallDir"
 BrandingText "${APP} Build ${BUILD_DATE}"
 ShowInstDetails show
 ShowUninstDetails show
+; Texts that fit their buttons and labels in the Japanese fonts of Windows and Wine alike
+; (the stock ones are cut off there).
+InstallButtonText "インストール"
+UninstallButtonText "削除(&U)"
 
 VIProductVersion "5.6.0.0"
 VIAddVersionKey /LANG=1041 "ProductName" "${APP}"
@@ -52,6 +57,7 @@ Var LoggerFolder    ; where the logging program's settings file was found, or em
 Var Register        ; 1: run Sorvano.exe -Inst after copying
 Var RegisterChoice  ; /REGISTER= given on the command line: 0, 1 or empty
 Var RegisterBox
+Var RegisterFolder  ; the folder for which $Register holds the operator's choice
 Var DemoInstalled
 
 !define MUI_ICON "${ICON}"
@@ -68,6 +74,8 @@ Page custom RegisterPage RegisterPageLeave
 !define MUI_FINISHPAGE_RUN_TEXT "${APP} を起動する"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${APP} を次のフォルダーから削除します。リスト、設定、ブックなど、あとから作られたファイルはそのまま残ります。[削除] をクリックすると始まります。"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "フォルダー:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -95,11 +103,20 @@ FunctionEnd
 
 ; Waits for the program in $INSTDIR to end: a few seconds on its own (the about dialog
 ; starts the installer just before the program closes), then, with pages, asks the
-; operator to close it; silently, it waits up to a minute. Leaves 1 when the program
-; still runs (the operator gave up), else 0.
+; operator to close it; silently, it waits up to a minute (/WAIT=seconds on the command
+; line sets another limit). Leaves 1 when the program still runs (the operator gave up),
+; else 0.
 Function ${un}WaitForProgramToEnd
   Push $0
   Push $1
+  Push $2
+  StrCpy $2 120
+  ${${un}GetParameters} $0
+  ClearErrors
+  ${${un}GetOptions} $0 "/WAIT=" $1
+  ${IfNot} ${Errors}
+    IntOp $2 $1 * 2
+  ${EndIf}
   StrCpy $1 0
   ${Do}
     Call ${un}IsProgramRunning
@@ -110,7 +127,7 @@ Function ${un}WaitForProgramToEnd
     IntOp $1 $1 + 1
     ${If} $1 > 6
       ${If} ${Silent}
-        ${If} $1 > 120
+        ${If} $1 > $2
           ${Break}
         ${EndIf}
       ${Else}
@@ -122,6 +139,7 @@ Function ${un}WaitForProgramToEnd
     ${EndIf}
     Sleep 500
   ${Loop}
+  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -145,15 +163,31 @@ Function FindLoggerFolder
 FunctionEnd
 
 ; Registration is offered where the program will find the logging program's settings
-; file: beside itself.
+; file: beside itself. An upgrade keeps what the operator chose for the earlier build
+; ("Registered" 1 or 0), so that the update path, which installs silently, never adds
+; a tool that the operator declined. /REGISTER= overrides both.
 Function DefaultRegistration
+  ${If} $RegisterChoice != ""
+    StrCpy $Register $RegisterChoice
+    Return
+  ${EndIf}
+  ReadRegStr $0 HKLM "${OWN_KEY}" "InstallDir"
+  ${If} $0 == $INSTDIR
+    ClearErrors
+    ReadRegDWORD $0 HKLM "${OWN_KEY}" "Registered"
+    ${IfNot} ${Errors}
+      ${If} $0 = 1
+        StrCpy $Register 1
+      ${Else}
+        StrCpy $Register 0
+      ${EndIf}
+      Return
+    ${EndIf}
+  ${EndIf}
   ${If} ${FileExists} "$INSTDIR\${LOGGER_SETTINGS}"
     StrCpy $Register 1
   ${Else}
     StrCpy $Register 0
-  ${EndIf}
-  ${If} $RegisterChoice != ""
-    StrCpy $Register $RegisterChoice
   ${EndIf}
 FunctionEnd
 
@@ -187,12 +221,16 @@ Function DirectoryLeave
 FunctionEnd
 
 Function RegisterPage
-  Call DefaultRegistration
+  ; Back and Next again keep the box as the operator left it, unless the folder changed.
+  ${If} $RegisterFolder != $INSTDIR
+    Call DefaultRegistration
+    StrCpy $RegisterFolder $INSTDIR
+  ${EndIf}
   !insertmacro MUI_HEADER_TEXT "${LOGGER} への登録" "${LOGGER} のツールメニューから ${APP} を起動できるようにします。"
   nsDialogs::Create 1018
   Pop $0
   ${If} ${FileExists} "$INSTDIR\${LOGGER_SETTINGS}"
-    ${NSD_CreateLabel} 0 0 100% 36u "${LOGGER} の設定ファイル (${LOGGER_SETTINGS}) がインストール先にあります。$\r$\n登録すると、${LOGGER} の外部ツールに ${APP} が加わります (Sorvano.exe -Inst)。"
+    ${NSD_CreateLabel} 0 0 100% 36u "${LOGGER} の設定ファイル (${LOGGER_SETTINGS}) がインストール先にあります。$\r$\n登録すると、${LOGGER} の外部ツールに ${APP} が加わります。"
   ${Else}
     ${NSD_CreateLabel} 0 0 100% 36u "インストール先に ${LOGGER} の設定ファイル (${LOGGER_SETTINGS}) はありません。$\r$\n${APP} は ADIF/ADX のログファイルで集計できます。登録すると、このフォルダーに ${LOGGER_SETTINGS} が作られます。"
   ${EndIf}
@@ -202,7 +240,14 @@ Function RegisterPage
   ${If} $Register = 1
     ${NSD_Check} $RegisterBox
   ${EndIf}
+  ; Taken at once: the page's leave function does not run when the operator goes back.
+  ${NSD_OnClick} $RegisterBox RegisterBoxClicked
   nsDialogs::Show
+FunctionEnd
+
+Function RegisterBoxClicked
+  Pop $0  ; the box
+  Call RegisterPageLeave
 FunctionEnd
 
 Function RegisterPageLeave
@@ -268,6 +313,14 @@ Section "${APP}" MainSection
       ExecWait '"$INSTDIR\Sorvano.exe" -Inst' $0
     ${EndIf}
     WriteRegDWORD HKLM "${OWN_KEY}" "Registered" 1
+  ${Else}
+    ; Declined where it could have been done. A registration made earlier stays on
+    ; record: its entry is still in the settings file for the uninstaller to offer.
+    ReadRegDWORD $0 HKLM "${OWN_KEY}" "Registered"
+    ${If} $0 <> 1
+    ${AndIf} ${FileExists} "$INSTDIR\${LOGGER_SETTINGS}"
+      WriteRegDWORD HKLM "${OWN_KEY}" "Registered" 0
+    ${EndIf}
   ${EndIf}
 SectionEnd
 

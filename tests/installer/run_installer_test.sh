@@ -32,3 +32,12 @@ trap stop_wineserver EXIT
 wineserver -p
 
 bash "$e2e_wrapper" "$exe" "$@"
+status=$?
+
+# The pictures of the pages, also as PNG for a look in a browser.
+log_dir=$(dirname "$exe")/e2e-logs
+for picture in "$log_dir"/*.bmp; do
+  [ -e "$picture" ] || break
+  [ "$picture" -nt "${picture%.bmp}.png" ] && convert "$picture" "${picture%.bmp}.png" 2>/dev/null
+done
+exit "$status"
