@@ -29,9 +29,9 @@ bool TellIfUnreadable(const TKrxIni& settings) {
   return false;
 }
 
-void SaveSettings(TKrxIni& settings) {
+bool SaveSettings(TKrxIni& settings) {
   const Status saved = settings.SaveIfChanged();
-  if (saved.ok()) return;
+  if (saved.ok()) return true;
   // The file, that this run's changes are gone, and why (read-only, a full disk, a file
   // that could not be read at the start and is left alone).
   std::string text(kCannotWriteText);
@@ -43,6 +43,7 @@ void SaveSettings(TKrxIni& settings) {
   text += kReasonLabel;
   text += saved.message();
   ui::Application().ShowMessage(text, kAppTitle, ui::kMbOk | ui::kMbIconError);
+  return false;
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ bool TellIfUnreadable(const TKrxIni& settings);
 
 // Saves `settings` when they changed and tells the operator when that failed (also when
 // the file was left alone because it could not be read): the file, that the changes were
-// not saved, and why.
-void SaveSettings(TKrxIni& settings);
+// not saved, and why. False when they were not saved.
+bool SaveSettings(TKrxIni& settings);
 
 }  // namespace app

@@ -59,26 +59,42 @@ std::string InstanceMutexName(const std::string& program_path) {
   return name;
 }
 
-bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args) {
+namespace {
+
+// The installer's silent mode ("-Inst /S", "-Uninst /S"): no help page and no message box,
+// so that an unattended install never waits for a click; a failure is in the exit code.
+bool QuietSwitch(const std::vector<std::string>& args) { return args.size() > 1 && args[1] == "/S"; }
+
+// Opens "Korvaxw.ini" beside the program, lets `change` edit it and writes it back when it
+// changed. False when it could not be read (it is then left as it is) or written; the
+// operator is told unless `quiet`.
+template <class Change>
+bool EditLoggerSettings(const std::string& program_path, bool quiet, Change change) {
+  TKrxIni logger_settings(ExtractFilePath(program_path) + "Korvaxw.ini");
+  if (quiet ? !logger_settings.LoadStatus().ok() : !TellIfUnreadable(logger_settings)) return false;
+  change(logger_settings);
+  return quiet ? logger_settings.SaveIfChanged().ok() : SaveSettings(logger_settings);
+}
+
+}  // namespace
+
+bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args, int* exit_code) {
   if (args.empty() || args.front() != "-Inst") return false;
-  const std::string folder = ExtractFilePath(program_path);
-  TKrxIni logger_settings(folder + "Korvaxw.ini");
-  // An unreadable or binary "Korvaxw.ini" is left as it is.
-  if (!TellIfUnreadable(logger_settings)) return true;
-  RegisterInToolTable(logger_settings, program_path);
-  // The installer's silent mode registers without opening a browser.
-  const bool quiet = args.size() > 1 && args[1] == "/S";
-  if (!quiet) OpenDocument(folder + "sorvano.html");
-  SaveSettings(logger_settings);
+  const bool quiet = QuietSwitch(args);
+  const bool saved = EditLoggerSettings(program_path, quiet, [&](TKrxIni& logger_settings) {
+    RegisterInToolTable(logger_settings, program_path);
+    if (!quiet) OpenDocument(ExtractFilePath(program_path) + "sorvano.html");
+  });
+  if (exit_code != nullptr) *exit_code = saved ? 0 : kToolTableNotWritten;
   return true;
 }
 
-bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args) {
+bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args, int* exit_code) {
   if (args.empty() || args.front() != "-Uninst") return false;
-  TKrxIni logger_settings(ExtractFilePath(program_path) + "Korvaxw.ini");
-  if (!TellIfUnreadable(logger_settings)) return true;
-  UnregisterFromToolTable(logger_settings, program_path);
-  SaveSettings(logger_settings);
+  const bool saved = EditLoggerSettings(program_path, QuietSwitch(args), [&](TKrxIni& logger_settings) {
+    UnregisterFromToolTable(logger_settings, program_path);
+  });
+  if (exit_code != nullptr) *exit_code = saved ? 0 : kToolTableNotWritten;
   return true;
 }
 
@@ -116,8 +132,9 @@ int RunProgram(StartupEnvironment& environment, services::Services outside) {
   ui::TApplication& application = ui::Application();
   application.ExeName = environment.ProgramPath();
   application.Arguments = environment.Arguments();
-  if (RegisterWithLogger(application.ExeName, application.Arguments)) return 0;
-  if (UnregisterFromLogger(application.ExeName, application.Arguments)) return 0;
+  int exit_code = 0;
+  if (RegisterWithLogger(application.ExeName, application.Arguments, &exit_code)) return exit_code;
+  if (UnregisterFromLogger(application.ExeName, application.Arguments, &exit_code)) return exit_code;
   if (CheckInstanceAndLibrary(environment)) return 0;
 
   application.Title = kAppTitle;

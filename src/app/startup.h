@@ -48,15 +48,21 @@ class StartupEnvironment {
 // "C:\Korvax\Sorvano.exe" gives "C:_Korvax_Sorvano.exe_Awd_Mutex".
 std::string InstanceMutexName(const std::string& program_path);
 
+// The exit code of "-Inst" and "-Uninst" when "Korvaxw.ini" could not be read or written.
+inline constexpr int kToolTableNotWritten = 1;
+
 // Handles "-Inst": registers the program in "Korvaxw.ini" beside it and opens the help
-// page ("-Inst /S", the installer's silent mode, leaves the help page closed). Returns
-// true when it handled the switch.
-bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args);
+// page. "-Inst /S", the installer's silent mode, opens no help page and shows no message:
+// a failure is only in `exit_code` (0 when the file holds the registration). Returns true
+// when it handled the switch.
+bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args,
+                        int* exit_code = nullptr);
 
 // Handles "-Uninst", the uninstaller's undoing of "-Inst": takes the entries that name
-// this program file out of "Korvaxw.ini" beside it. Returns true when it handled the
-// switch.
-bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args);
+// this program file out of "Korvaxw.ini" beside it ("-Uninst /S" as "-Inst /S"). Returns
+// true when it handled the switch.
+bool UnregisterFromLogger(const std::string& program_path, const std::vector<std::string>& args,
+                          int* exit_code = nullptr);
 
 // Returns true when the program must stop: another instance of the same program file
 // runs (which is then woken and handed the list file named on the command line), or the

@@ -157,6 +157,28 @@ TEST_F(StartupFolder, BinaryLoggerSettingsAreLeftAlone) {
   EXPECT_NE(app_.backend().message_boxes[0].text.find("Korvaxw.ini"), std::string::npos);
 }
 
+// Silently, nothing waits for a click: the failure is the exit code, for the installer.
+TEST_F(StartupFolder, SilentSwitchesTellAFailureByTheirExitCodeOnly) {
+  const std::string binary("[URL1]\r\n3=x\0\x01\x02garbage", 18);
+  WriteIni(binary);
+  for (const char* switch_name : {"-Inst", "-Uninst"}) {
+    int exit_code = -1;
+    const bool handled = std::string(switch_name) == "-Inst"
+                             ? app::RegisterWithLogger(program_, {switch_name, "/S"}, &exit_code)
+                             : app::UnregisterFromLogger(program_, {switch_name, "/S"}, &exit_code);
+    EXPECT_TRUE(handled) << switch_name;
+    EXPECT_EQ(exit_code, app::kToolTableNotWritten) << switch_name;
+  }
+  EXPECT_EQ(ReadIni(), binary);
+  EXPECT_TRUE(app_.backend().message_boxes.empty());
+  EXPECT_TRUE(app_.backend().shell_opens.empty());
+
+  fs::remove(IniPath());
+  int exit_code = -1;
+  EXPECT_TRUE(app::RegisterWithLogger(program_, {"-Inst", "/S"}, &exit_code));
+  EXPECT_EQ(exit_code, 0);
+}
+
 // The second start stops without a word of its own, but wakes the running instance and
 // hands it the list it was started with, by its full path.
 TEST(CheckInstanceAndLibrary, AnotherInstanceRunningIsWokenWithTheListAndTheStartStops) {
