@@ -1,0 +1,144 @@
+// The installer and uninstaller as an administrator meets them: a program started under
+// another spelling of its folder, a logging program's settings file that cannot be read,
+// a program file deleted by hand before the uninstall.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "installer_paths.h"
+
+namespace installer_test {
+namespace {
+
+const std::wstring kProgram = std::wstring(kLoggerFolder) + L"\\Sorvano.exe";
+const std::wstring kLoggerSettings = std::wstring(kLoggerFolder) + L"\\Korvaxw.ini";
+const std::wstring kUninstaller = std::wstring(kLoggerFolder) + L"\\Sorvano-uninstall.exe";
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// A value of the installer's own key ("" when it is not there).
+std::wstring OwnValue(const wchar_t* name) {
+  wchar_t text[512] = {};
+  DWORD size = sizeof text;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Sorvano", name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
+    return L"";
+  }
+  return text;
+}
+
+bool Registered() {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  return RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Sorvano", L"Registered", RRF_RT_REG_DWORD, nullptr, &value,
+                      &size) == ERROR_SUCCESS &&
+         value == 1;
+}
+
+// The logging program's folder with its settings file, as an operator has it.
+void MakeLoggerFolder(const std::string& settings) {
+  CreateDirectoryW(kLoggerFolder, nullptr);
+  WriteBytes(kLoggerSettings, settings);
+}
+
+struct VisibleQuery {
+  DWORD process_id;
+  bool found;
+};
+
+BOOL CALLBACK NoteVisible(HWND window, LPARAM data) {
+  auto* query = reinterpret_cast<VisibleQuery*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == query->process_id && IsWindowVisible(window)) query->found = true;
+  return TRUE;
+}
+
+// Starts a program and waits until it shows a window (it holds its lock by then).
+HANDLE StartAndWaitForWindow(const std::wstring& command_line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::wstring line = command_line;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup, &info)) {
+    return nullptr;
+  }
+  CloseHandle(info.hThread);
+  for (int tries = 0; tries < 300; ++tries) {
+    VisibleQuery query{info.dwProcessId, false};
+    EnumWindows(NoteVisible, reinterpret_cast<LPARAM>(&query));
+    if (query.found) return info.hProcess;
+    Sleep(100);
+  }
+  return info.hProcess;
+}
+
+// The uninstaller runs from a copy of itself: it is done when its file has gone.
+bool WaitUntilGone(const std::wstring& path, int seconds) {
+  for (int tries = 0; tries < seconds * 10; ++tries) {
+    if (!Exists(path)) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// The folder's spelling in a shortcut, a script or the logging program's tool table need
+// not be the installer's: a running program is a running program. Silently, the installer
+// must either wait and give up with exit code 2, or replace the program; it must never
+// leave the old program file behind and report the newer build as installed.
+TEST(AuditTest, SilentUpgradeFindsTheProgramStartedUnderAnotherLetterCase) {
+  MakeLoggerFolder("[URL1]\r\n");
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0"), 0);
+  const std::string old_program = ReadBytes(kProgram);
+  ASSERT_FALSE(old_program.empty());
+
+  HANDLE running = StartAndWaitForWindow(L"\"c:\\korvax\\sorvano.exe\"");
+  ASSERT_NE(running, nullptr);
+  const int code = RunAndWait(Quoted(NextInstaller()), 120);
+  TerminateProcess(running, 0);
+  WaitForSingleObject(running, 10000);
+  CloseHandle(running);
+
+  const bool replaced = ReadBytes(kProgram) != old_program;
+  if (code == 0) {
+    EXPECT_TRUE(replaced) << "exit code 0, but the old program file is still there";
+    EXPECT_EQ(OwnValue(L"Build"), L"2021/02/15");
+  } else {
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(OwnValue(L"Build"), L"2021/01/28") << "the newer build is recorded, the old program runs";
+  }
+}
+
+// A silent installation has nobody to answer a message box: registering with a logging
+// program whose settings file cannot be read must end on its own, and must not be
+// recorded as done.
+TEST(AuditTest, SilentInstallOverUnreadableLoggerSettingsAsksNothing) {
+  const std::string binary("[URL1]\r\n\0\0\0\x01\x02garbage", 21);
+  MakeLoggerFolder(binary);
+  const int code = RunAndWait(Quoted(Installer()) + L" /S", 45);
+  EXPECT_NE(code, -1) << "the silent installer did not end: a message box waits for an answer";
+  EXPECT_TRUE(Exists(kProgram));
+  EXPECT_EQ(ReadBytes(kLoggerSettings), binary);
+  EXPECT_FALSE(Registered()) << "a registration that failed is recorded as done";
+}
+
+// The operator deleted the program by hand, then uninstalls and agrees to take the
+// registration out: the logging program's tool menu must not keep an entry that starts
+// a missing file, and the other tools' entries stay.
+TEST(AuditTest, UninstallUndoesTheRegistrationAfterTheProgramWasDeletedByHand) {
+  MakeLoggerFolder("[URL1]\r\n3=C:\\Other\\tool.exe\r\n\r\n[URL2]\r\n3=Tool\r\n\r\n");
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S"), 0);
+  ASSERT_NE(ReadBytes(kLoggerSettings).find("C:\\Korvax\\Sorvano.exe"), std::string::npos);
+  ASSERT_TRUE(DeleteFileW(kProgram.c_str()));
+
+  RunAndWait(Quoted(kUninstaller) + L" /S /UNREGISTER");
+  ASSERT_TRUE(WaitUntilGone(kUninstaller, 30));
+  const std::string settings = ReadBytes(kLoggerSettings);
+  EXPECT_EQ(settings.find("Sorvano.exe"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("3=C:\\Other\\tool.exe"), std::string::npos) << settings;
+}
+
+}  // namespace
+}  // namespace installer_test
