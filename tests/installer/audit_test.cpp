@@ -142,3 +142,94 @@ TEST(AuditTest, UninstallUndoesTheRegistrationAfterTheProgramWasDeletedByHand) {
 
 }  // namespace
 }  // namespace installer_test
+
+namespace installer_test {
+namespace {
+
+// An operator who said no to the registration keeps that answer through an upgrade: a
+// silent upgrade (an administrator's, or the update path's) must not add the tool entry.
+TEST(AuditTest, SilentUpgradeKeepsTheOperatorsNoToTheRegistration) {
+  const std::string settings = "[URL1]\r\n3=C:\\Other\\tool.exe\r\n\r\n[URL2]\r\n3=Tool\r\n\r\n";
+  MakeLoggerFolder(settings);
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0"), 0);
+  ASSERT_EQ(ReadBytes(kLoggerSettings), settings);
+  ASSERT_EQ(RunAndWait(Quoted(NextInstaller()), 120), 0);
+  EXPECT_EQ(ReadBytes(kLoggerSettings), settings);
+}
+
+struct InstallerQuery {
+  DWORD process_id;
+  HWND found;
+};
+
+BOOL CALLBACK NoteInstaller(HWND window, LPARAM data) {
+  auto* query = reinterpret_cast<InstallerQuery*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == query->process_id && IsWindowVisible(window) && GetDlgItem(window, IDOK) != nullptr) {
+    query->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The installer's wizard window: the visible top window of the process with a Next button.
+HWND InstallerWindow(DWORD process_id) {
+  InstallerQuery query{process_id, nullptr};
+  EnumWindows(NoteInstaller, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// The registration page's check box, inside the page dialog of the wizard.
+HWND RegisterBox(HWND installer) {
+  HWND page = FindWindowExW(installer, nullptr, L"#32770", nullptr);
+  for (HWND child = page ? GetWindow(page, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    const LONG kind = GetWindowLongW(child, GWL_STYLE) & 0x0F;
+    if (lstrcmpiW(name, L"Button") == 0 && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)) return child;
+  }
+  return nullptr;
+}
+
+void Press(HWND installer, int button) {
+  PostMessageW(GetDlgItem(installer, button), BM_CLICK, 0, 0);
+  Sleep(1500);
+}
+
+// The operator clears the registration box, goes back to look at the folder and comes
+// forward again: the box stays as the operator left it.
+TEST(AuditTest, RegistrationBoxKeepsItsStateAfterBack) {
+  MakeLoggerFolder("[URL1]\r\n");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::wstring line = Quoted(Installer());
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+  CloseHandle(info.hThread);
+  HWND installer = nullptr;
+  for (int tries = 0; tries < 300 && installer == nullptr; ++tries) {
+    Sleep(100);
+    installer = InstallerWindow(info.dwProcessId);
+  }
+  ASSERT_NE(installer, nullptr);
+  Press(installer, IDOK);  // welcome -> folder
+  Press(installer, IDOK);  // folder -> registration
+  HWND box = RegisterBox(installer);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(box, BM_CLICK, 0, 0);
+  ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Press(installer, 3);     // back to the folder
+  Press(installer, IDOK);  // and on to the registration again
+  box = RegisterBox(installer);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 10000);
+  CloseHandle(info.hProcess);
+  EXPECT_FALSE(Exists(kProgram)) << "nothing is installed before the operator clicks インストール";
+}
+
+}  // namespace
+}  // namespace installer_test
