@@ -233,3 +233,64 @@ TEST(AuditTest, RegistrationBoxKeepsItsStateAfterBack) {
 
 }  // namespace
 }  // namespace installer_test
+
+namespace installer_test {
+namespace {
+
+// The width that a button's caption needs in the wizard's font (the Japanese language's
+// dialog font, as the prefix maps it), without the "&" of its access key.
+int CaptionWidth(HWND button) {
+  wchar_t text[128] = {};
+  GetWindowTextW(button, text, 128);
+  std::wstring caption;
+  for (const wchar_t* c = text; *c; ++c) {
+    if (*c != L'&') caption += *c;
+  }
+  HDC screen = GetDC(nullptr);
+  HFONT font = CreateFontW(-MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH, L"\xff2d\xff33 \xff30\x30b4\x30b7\x30c3\x30af");  // ＭＳ Ｐゴシック
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &size);
+  SelectObject(screen, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return size.cx;
+}
+
+// Each page's buttons show their whole caption: on the registration page the Next button
+// reads インストール(I), which must not be cut to "ンストール(".
+TEST(AuditTest, WizardButtonsShowTheirWholeCaption) {
+  MakeLoggerFolder("[URL1]\r\n");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::wstring line = Quoted(Installer());
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+  CloseHandle(info.hThread);
+  HWND installer = nullptr;
+  for (int tries = 0; tries < 300 && installer == nullptr; ++tries) {
+    Sleep(100);
+    installer = InstallerWindow(info.dwProcessId);
+  }
+  ASSERT_NE(installer, nullptr);
+  const char* pages[] = {"welcome", "folder", "registration"};
+  for (int page = 0; page < 3; ++page) {
+    for (int id : {IDOK, IDCANCEL, 3}) {
+      HWND button = GetDlgItem(installer, id);
+      if (button == nullptr || !IsWindowVisible(button)) continue;
+      RECT box{};
+      GetClientRect(button, &box);
+      // A push button draws its caption inside a 3-pixel frame on each side.
+      EXPECT_LE(CaptionWidth(button), box.right - box.left - 6) << pages[page] << " page, button " << id;
+    }
+    if (page < 2) Press(installer, IDOK);
+  }
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 10000);
+  CloseHandle(info.hProcess);
+}
+
+}  // namespace
+}  // namespace installer_test
