@@ -294,3 +294,34 @@ TEST(AuditTest, WizardButtonsShowTheirWholeCaption) {
 
 }  // namespace
 }  // namespace installer_test
+
+namespace installer_test {
+namespace {
+
+std::wstring UninstallEntry(const wchar_t* name) {
+  wchar_t text[512] = {};
+  DWORD size = sizeof text;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sorvano", name,
+                   RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
+    return L"";
+  }
+  return text;
+}
+
+// Two copies in two folders (the program runs them side by side): uninstalling the
+// first leaves the second in Windows' list of programs, and the second's uninstaller
+// still finds its folder.
+TEST(AuditTest, UninstallingOneOfTwoCopiesKeepsTheOthersEntry) {
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0 /D=C:\\First"), 0);
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0 /D=C:\\Second"), 0);
+  ASSERT_EQ(UninstallEntry(L"InstallLocation"), L"C:\\Second");
+
+  RunAndWait(L"\"C:\\First\\Sorvano-uninstall.exe\" /S");
+  ASSERT_TRUE(WaitUntilGone(L"C:\\First\\Sorvano-uninstall.exe", 30));
+  EXPECT_TRUE(Exists(L"C:\\Second\\Sorvano.exe"));
+  EXPECT_EQ(UninstallEntry(L"InstallLocation"), L"C:\\Second");
+  EXPECT_EQ(OwnValue(L"InstallDir"), L"C:\\Second");
+}
+
+}  // namespace
+}  // namespace installer_test
