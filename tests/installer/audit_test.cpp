@@ -325,3 +325,21 @@ TEST(AuditTest, UninstallingOneOfTwoCopiesKeepsTheOthersEntry) {
 
 }  // namespace
 }  // namespace installer_test
+
+namespace installer_test {
+namespace {
+
+// A folder given with /D= is the folder, also when it is the one the installer would
+// have offered without the logging program.
+TEST(AuditTest, SilentInstallGoesToTheFolderGivenEvenWhereTheLoggerIs) {
+  MakeLoggerFolder("[URL1]\r\n");
+  wchar_t program_files[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"ProgramFiles", program_files, MAX_PATH), 0u);
+  const std::wstring folder = std::wstring(program_files) + L"\\Sorvano";
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0 /D=" + folder), 0);
+  EXPECT_TRUE(Exists(folder + L"\\Sorvano.exe"));
+  EXPECT_FALSE(Exists(kProgram)) << "installed into the logging program's folder instead";
+}
+
+}  // namespace
+}  // namespace installer_test
