@@ -343,3 +343,21 @@ TEST(AuditTest, SilentInstallGoesToTheFolderGivenEvenWhereTheLoggerIs) {
 
 }  // namespace
 }  // namespace installer_test
+
+namespace installer_test {
+namespace {
+
+// Registered where the logging program is not, the registration made the settings file;
+// taking the registration out again leaves no empty settings file, and so no folder.
+TEST(AuditTest, UninstallLeavesNoEmptyLoggerSettingsFileItMade) {
+  const std::wstring folder = L"C:\\Tools\\Sorvano";
+  ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=1 /D=" + folder), 0);
+  ASSERT_TRUE(Exists(folder + L"\\Korvaxw.ini"));
+  RunAndWait(Quoted(folder + L"\\Sorvano-uninstall.exe") + L" /S /UNREGISTER");
+  ASSERT_TRUE(WaitUntilGone(folder + L"\\Sorvano-uninstall.exe", 30));
+  EXPECT_EQ(ReadBytes(folder + L"\\Korvaxw.ini"), "");
+  EXPECT_FALSE(Exists(folder)) << "the uninstalled folder stays behind";
+}
+
+}  // namespace
+}  // namespace installer_test
