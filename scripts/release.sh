@@ -28,7 +28,8 @@ tree=$SORVANO_BUILD/win-release
 dist=$SORVANO_ROOT/dist
 options=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -DSORVANO_BENCH=OFF
          -DSORVANO_DIST_DIR="$dist")
-[ -n "$build_date" ] && options+=(-DSORVANO_BUILD_DATE="$build_date")
+# Without --build-date, the build files' date, not the one an earlier run left in the cache.
+if [ -n "$build_date" ]; then options+=(-DSORVANO_BUILD_DATE="$build_date"); else options+=(-USORVANO_BUILD_DATE); fi
 cmake -S "$SORVANO_ROOT" -B "$tree" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$SORVANO_ROOT/cmake/mingw-i686.cmake" \
   -DSORVANO_MINGW_XLSXWRITER="$SORVANO_MINGW_XLSXWRITER" \

@@ -301,3 +301,20 @@ TEST_F(StartupFolder, InstSwitchCreatesNoForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The installer's silent mode has nobody to answer a message box, and needs to know
+// whether the registration was written.
+TEST_F(StartupFolder, SilentRegistrationOfUnreadableSettingsAsksNothingAndFails) {
+  const std::string binary("[URL1]\r\n3=x\0\x01\x02garbage", 18);
+  WriteIni(binary);
+  FakeEnvironment environment;
+  environment.program_path = program_;
+  environment.arguments = {"-Inst", "/S"};
+  EXPECT_NE(app::RunProgram(environment, app_.services().Services()), 0);
+  EXPECT_TRUE(app_.backend().message_boxes.empty());
+  EXPECT_EQ(ReadIni(), binary);
+}
+
+}  // namespace
