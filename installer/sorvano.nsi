@@ -10,6 +10,8 @@
 ; overrides the registration with the logging program; /WAIT=seconds how long a silent
 ; run waits for a running program to end (60). The uninstaller takes /S, /UNREGISTER
 ; (undo the registration without asking) and /WAIT=.
+; Exit codes: 0 done; 2 the program kept running (nothing replaced); 3 installed, but the
+; logging program's settings file could not be written (not registered).
 
 Unicode true
 ManifestDPIAware true
@@ -82,13 +84,16 @@ Page custom RegisterPage RegisterPageLeave
 !insertmacro MUI_LANGUAGE "Japanese"
 
 ; ---------------------------------------------------------------------------------------
-; The program's single-instance lock: the full path of the program file with every "\"
-; made "_", followed by "_Awd_Mutex". Leaves 1 on the stack when the program runs from
-; $INSTDIR, else 0.
+; Whether the program runs from $INSTDIR: its single-instance lock (the full path of the
+; program file with every "\" made "_", followed by "_Awd_Mutex") names the path as it was
+; started, in that spelling; a program started as c:\korvax\sorvano.exe holds the file
+; all the same, which then cannot be opened for writing. Leaves 1 on the stack when it
+; runs, else 0.
 !macro IsProgramRunning un
 Function ${un}IsProgramRunning
   Push $0
   Push $1
+  Push $2
   ${${un}WordReplace} "$INSTDIR\Sorvano.exe_Awd_Mutex" "\" "_" "+" $0
   System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w r0) p.r1'
   ${If} $1 P<> 0
@@ -96,7 +101,16 @@ Function ${un}IsProgramRunning
     StrCpy $0 1
   ${Else}
     StrCpy $0 0
+    ; GENERIC_WRITE, no sharing, OPEN_EXISTING: a sharing violation (32) is a running program.
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\Sorvano.exe", i 0x40000000, i 0, p 0, i 3, i 0, p 0) p.r1 ?e'
+    Pop $2
+    ${If} $1 P<> -1
+      System::Call 'kernel32::CloseHandle(p r1)'
+    ${ElseIf} $2 = 32
+      StrCpy $0 1
+    ${EndIf}
   ${EndIf}
+  Pop $2
   Pop $1
   Exch $0
 FunctionEnd
@@ -203,8 +217,13 @@ Function .onInit
   ${ElseIf} $RegisterChoice != "1"
     StrCpy $RegisterChoice "0"
   ${EndIf}
-  ; Neither /D= nor an earlier installation chose the folder: the logging program's.
-  ${If} $INSTDIR == "$PROGRAMFILES\${APP}"
+  ; Neither /D= nor an earlier installation chose the folder: the logging program's. The
+  ; installer takes /D= off its own copy of the command line; the system's still has it.
+  System::Call 'kernel32::GetCommandLineW() w .r1'
+  ClearErrors
+  ${GetOptions} $1 "/D=" $1
+  ${If} ${Errors}
+  ${AndIf} $INSTDIR == "$PROGRAMFILES\${APP}"
     Call FindLoggerFolder
     ${If} $LoggerFolder != ""
       StrCpy $INSTDIR $LoggerFolder
@@ -273,7 +292,13 @@ Section "${APP}" MainSection
 
   SetOutPath "$INSTDIR"
   SetOverwrite on
+  ClearErrors
   File "/oname=Sorvano.exe" "${PROGRAM}"
+  ; A program file that could not be replaced is no installed build.
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "Sorvano.exe を置き換えられませんでした ($INSTDIR)。"
+  ${EndIf}
   File "/oname=sorvano.html" "${HELP_PAGE}"
   ; The demo list is the operator's once installed: an upgrade never writes over it.
   StrCpy $DemoInstalled 0
@@ -305,6 +330,19 @@ Section "${APP}" MainSection
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 
+  ; The program writes its settings and lists beside itself: under Program Files the
+  ; operator's account may change the folder, or Windows would keep them elsewhere.
+  StrLen $1 "$PROGRAMFILES"
+  StrCpy $0 "$INSTDIR" $1
+  StrLen $2 "$PROGRAMFILES64"
+  StrCpy $3 "$INSTDIR" $2
+  ${If} $0 == "$PROGRAMFILES"
+  ${OrIf} $3 == "$PROGRAMFILES64"
+    DetailPrint "ユーザーがこのフォルダーに書き込めるようにしています: $INSTDIR"
+    nsExec::Exec '"$SYSDIR\icacls.exe" "$INSTDIR" /grant *S-1-5-32-545:(OI)(CI)M'
+    Pop $0
+  ${EndIf}
+
   ${If} $Register = 1
     DetailPrint "${LOGGER} に登録しています: Sorvano.exe -Inst"
     ${If} ${Silent}
@@ -312,7 +350,14 @@ Section "${APP}" MainSection
     ${Else}
       ExecWait '"$INSTDIR\Sorvano.exe" -Inst' $0
     ${EndIf}
-    WriteRegDWORD HKLM "${OWN_KEY}" "Registered" 1
+    ; Only a registration that reached the settings file is on record (the program has
+    ; told the operator why not; a silent install ends with exit code 3).
+    ${If} $0 == 0
+      WriteRegDWORD HKLM "${OWN_KEY}" "Registered" 1
+    ${Else}
+      DetailPrint "${LOGGER} に登録できませんでした (${LOGGER_SETTINGS} を書き込めません)。"
+      SetErrorLevel 3
+    ${EndIf}
   ${Else}
     ; Declined where it could have been done. A registration made earlier stays on
     ; record: its entry is still in the settings file for the uninstaller to offer.
@@ -350,9 +395,22 @@ Section "Uninstall"
     StrCpy $2 0
   ${EndIf}
   ${If} $2 = 1
-  ${AndIf} ${FileExists} "$INSTDIR\Sorvano.exe"
     DetailPrint "${LOGGER} の登録を外しています: Sorvano.exe -Uninst"
-    ExecWait '"$INSTDIR\Sorvano.exe" -Uninst' $0
+    ${If} ${FileExists} "$INSTDIR\Sorvano.exe"
+      ${If} ${Silent}
+        ExecWait '"$INSTDIR\Sorvano.exe" -Uninst /S' $0
+      ${Else}
+        ExecWait '"$INSTDIR\Sorvano.exe" -Uninst' $0
+      ${EndIf}
+    ${Else}
+      Call un.UnregisterWithoutProgram
+    ${EndIf}
+    ; A settings file that holds nothing any more is the one the registration made.
+    ${GetSize} "$INSTDIR" "/M=${LOGGER_SETTINGS} /S=0B /G=0" $3 $4 $5
+    ${If} ${FileExists} "$INSTDIR\${LOGGER_SETTINGS}"
+    ${AndIf} $3 = 0
+      Delete "$INSTDIR\${LOGGER_SETTINGS}"
+    ${EndIf}
   ${EndIf}
 
   Delete "$INSTDIR\Sorvano.exe"
@@ -376,6 +434,29 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP}\${APP} のアンインストール.lnk"
   RMDir "$SMPROGRAMS\${APP}"
 
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  DeleteRegKey HKLM "${OWN_KEY}"
+  ; The keys belong to the copy installed last: another copy's uninstall leaves them.
+  ReadRegStr $0 HKLM "${OWN_KEY}" "InstallDir"
+  ${If} $0 == $INSTDIR
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey HKLM "${OWN_KEY}"
+  ${EndIf}
 SectionEnd
+
+; The program file was deleted by hand, so that it cannot take itself out: the entries
+; whose command names it go here, both halves of each slot, and the other tools stay.
+Function un.UnregisterWithoutProgram
+  StrCpy $1 3
+  ${Do}
+    ReadINIStr $2 "$INSTDIR\${LOGGER_SETTINGS}" "URL1" $1
+    ${If} $2 != ""
+      ClearErrors
+      ${un.WordFind} "$2" "$INSTDIR\Sorvano.exe" "E*" $3
+      ${IfNot} ${Errors}
+        DeleteINIStr "$INSTDIR\${LOGGER_SETTINGS}" "URL1" $1
+        DeleteINIStr "$INSTDIR\${LOGGER_SETTINGS}" "URL2" $1
+      ${EndIf}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${LoopUntil} $1 > 19
+  FlushINI "$INSTDIR\${LOGGER_SETTINGS}"
+FunctionEnd

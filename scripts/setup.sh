@@ -22,7 +22,7 @@ SORVANO_PACKAGES=(
 )
 
 # Bump when the prefix recipe below changes, so that old prefixes are made again.
-SORVANO_PREFIX_STAMP=sorvano-prefix-v3
+SORVANO_PREFIX_STAMP=sorvano-prefix-v4
 
 sorvano_log() { printf '[sorvano] %s\n' "$*" >&2; }
 sorvano_die() { sorvano_log "error: $*"; exit 1; }
@@ -197,7 +197,8 @@ sorvano_wine_env() {
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 }
 
-# Font replacements so that Japanese text shows, a default virtual desktop so that
+# Font replacements so that Japanese text shows (the proportional faces on the
+# proportional IPA face, so that texts laid out for them, as the installer's, fit), a default virtual desktop so that
 # windows get frames and every wine process shares one desktop, and no crash dialog
 # (a crashing program ends instead of waiting for a click). Wine has a "Fixedsys" of its
 # own, which a replacement does not override and which lacks letters ("M" is a block):
@@ -209,9 +210,9 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "MS UI Gothic"="IPAGothic"
 "MS Gothic"="IPAGothic"
-"MS PGothic"="IPAGothic"
+"MS PGothic"="IPAPGothic"
 "ＭＳ ゴシック"="IPAGothic"
-"ＭＳ Ｐゴシック"="IPAGothic"
+"ＭＳ Ｐゴシック"="IPAPGothic"
 "Meiryo"="IPAGothic"
 "Meiryo UI"="IPAGothic"
 "MS Mincho"="IPAMincho"

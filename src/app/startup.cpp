@@ -39,15 +39,22 @@ void RegisterInToolTable(TKrxIni& logger_settings, const std::string& program_pa
 
 // Takes this program file out of the external-tool table: every slot of 3..19 whose
 // command names its full path (in any letter case) loses both its entries. Tools that
-// only share the file name stay.
+// only share the file name stay. A section left without entries goes too, so that a
+// settings file that the registration made is empty again.
 void UnregisterFromToolTable(TKrxIni& logger_settings, const std::string& program_path) {
   const std::string own_path = cp932::ToLower(program_path);
+  bool removed = false;
   for (int slot = kFirstToolSlot; slot <= kLastToolSlot; ++slot) {
     const std::string key = std::to_string(slot);
     const std::string command = cp932::ToLower(logger_settings.ReadString("URL1", key, ""));
     if (command.empty() || cp932::Find(command, own_path) == std::string::npos) continue;
     logger_settings.DeleteKey("URL1", key);
     logger_settings.DeleteKey("URL2", key);
+    removed = true;
+  }
+  if (!removed) return;
+  for (const char* section : {"URL1", "URL2"}) {
+    if (logger_settings.SectionIsBlank(section)) logger_settings.EraseSection(section);
   }
 }
 

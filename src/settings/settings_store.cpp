@@ -177,6 +177,14 @@ void TKrxIni::DeleteKey(std::string_view section, std::string_view key) {
   if (line != found->lines.end()) found->lines.erase(line);
 }
 
+bool TKrxIni::SectionIsBlank(std::string_view section) const {
+  const Section* found = FindSection(section);
+  if (found == nullptr) return true;
+  return std::all_of(found->lines.begin(), found->lines.end(), [](const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+  });
+}
+
 TStringLX TKrxIni::BuildFile() const {
   TStringLX file;
   for (const Section& section : Sections) {

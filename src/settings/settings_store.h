@@ -52,6 +52,8 @@ class TKrxIni {
   void EraseSection(std::string_view section);
   // Removes the first line of the key in the first section of that name.
   void DeleteKey(std::string_view section, std::string_view key);
+  // Whether the first section of that name holds nothing but blank lines (or is missing).
+  bool SectionIsBlank(std::string_view section) const;
 
   // The file text as it would be written now.
   std::string Text() const;

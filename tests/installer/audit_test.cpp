@@ -95,7 +95,8 @@ TEST(AuditTest, SilentUpgradeFindsTheProgramStartedUnderAnotherLetterCase) {
 
   HANDLE running = StartAndWaitForWindow(L"\"c:\\korvax\\sorvano.exe\"");
   ASSERT_NE(running, nullptr);
-  const int code = RunAndWait(Quoted(NextInstaller()), 120);
+  // A short wait: what counts is that the program is found, not how long it is waited for.
+  const int code = RunAndWait(Quoted(NextInstaller()) + L" /WAIT=3", 120);
   TerminateProcess(running, 0);
   WaitForSingleObject(running, 10000);
   CloseHandle(running);

@@ -19,5 +19,17 @@ TEST(SilentInstallTest, GoesToTheFolderGivenAndRegistersOnlyWhereTheLoggerIs) {
   EXPECT_FALSE(Exists(folder + L"\\Korvaxw.ini"));
 }
 
+// A logging-program settings file that cannot be taken (here one holding a NUL byte, which
+// the program never rewrites) leaves it as it was, and a silent install says so by its
+// exit code instead of waiting on a message box.
+TEST(SilentInstallTest, ARegistrationThatCannotBeWrittenEndsWithExitCode3) {
+  CreateDirectoryW(kLoggerFolder, nullptr);
+  const std::string broken("[URL1]\r\n3=x\0garbage", 18);
+  WriteBytes(std::wstring(kLoggerFolder) + L"\\Korvaxw.ini", broken);
+  EXPECT_EQ(RunAndWait(L"\"" + Installer() + L"\" /S /D=" + kLoggerFolder), 3);
+  EXPECT_TRUE(Exists(std::wstring(kLoggerFolder) + L"\\Sorvano.exe"));
+  EXPECT_EQ(ReadBytes(std::wstring(kLoggerFolder) + L"\\Korvaxw.ini"), broken);
+}
+
 }  // namespace
 }  // namespace installer_test

@@ -139,6 +139,14 @@ TEST_F(StartupFolder, UninstTakesOutOnlyThisProgramsEntries) {
   EXPECT_TRUE(app_.backend().message_boxes.empty());
 }
 
+// A settings file that the registration made holds nothing once it is undone.
+TEST_F(StartupFolder, UninstEmptiesTheSettingsFileThatInstMade) {
+  EXPECT_TRUE(app::RegisterWithLogger(program_, {"-Inst", "/S"}));
+  ASSERT_FALSE(ReadIni().empty());
+  EXPECT_TRUE(app::UnregisterFromLogger(program_, {"-Uninst", "/S"}));
+  EXPECT_EQ(ReadIni(), "");
+}
+
 TEST_F(StartupFolder, UninstWithoutLoggerSettingsWritesNothing) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-uninst"}, {"list.scsv", "-Uninst"}}) {
