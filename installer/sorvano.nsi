@@ -72,8 +72,9 @@ Var DemoInstalled
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom RegisterPage RegisterPageLeave
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Sorvano.exe"
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "${APP} を起動する"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "${APP} を次のフォルダーから削除します。リスト、設定、ブックなど、あとから作られたファイルはそのまま残ります。[削除] をクリックすると始まります。"
@@ -228,6 +229,20 @@ Function .onInit
     ${If} $LoggerFolder != ""
       StrCpy $INSTDIR $LoggerFolder
     ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The program started from the finish page runs with the operator's own rights, started
+; by the desktop's shell: with the installer's, Windows would keep the logging program's
+; messages from it for the whole run. Wine has no such rights, and its shell would open
+; a window of the folder: there the program is started directly.
+Function StartProgram
+  ClearErrors
+  EnumRegKey $0 HKCU "Software\Wine" 0
+  ${If} ${Errors}
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\Sorvano.exe"'
+  ${Else}
+    Exec '"$INSTDIR\Sorvano.exe"'
   ${EndIf}
 FunctionEnd
 
