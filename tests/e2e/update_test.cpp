@@ -19,6 +19,7 @@
 #include "driver/app_process.h"
 #include "driver/build_paths.h"
 #include "driver/controls.h"
+#include "driver/file_dialog.h"
 #include "driver/poll.h"
 #include "driver/program_folder.h"
 #include "driver/screen_capture.h"
@@ -26,8 +27,6 @@
 #include "driver/text_codec.h"
 #include "driver/top_windows.h"
 #include "program_test.h"
-
-#include <commctrl.h>
 
 namespace {
 
@@ -166,30 +165,8 @@ class UpdateTest : public e2e::ProgramTest {
     EXPECT_FALSE(app.HasExited());
   }
 
-  // Accepts the folder dialog once its tree has stopped walking: the selection walks
-  // from the first item to the folder the dialog opens at after it shows, and on a busy
-  // machine Wine's dialog sometimes stays on its first item or settles on another
-  // folder. So the tests check the files wherever they went; which folder the dialog is
-  // asked to open at is a unit test's matter.
-  static void ChooseOfferedFolder(AppProcess& app) {
-    MessageBoxView browse = app.WaitMessageBox();
-    HWND tree = nullptr;
-    e2e::WaitFor("the folder dialog's tree", [&] {
-      return (tree = e2e::FindDescendant(browse.handle(), L"SysTreeView32")) != nullptr;
-    });
-    LRESULT last = 0;
-    auto since = std::chrono::steady_clock::now();
-    e2e::WaitFor("the folder dialog's tree standing still", [&] {
-      const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-      const auto now = std::chrono::steady_clock::now();
-      if (selected != last) {
-        last = selected;
-        since = now;
-      }
-      return selected != 0 && now - since > std::chrono::milliseconds(2000);
-    });
-    browse.Press(IDOK);
-  }
+  // Wherever the folder dialog settles: the tests check the files wherever they went.
+  static void ChooseOfferedFolder(AppProcess& app) { e2e::AcceptFolderDialog(app.WaitMessageBox().handle()); }
 
   std::string ShellLog() { return folder().Read(L"shell.log").value_or(""); }
 

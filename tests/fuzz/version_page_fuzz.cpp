@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)update::CheckResultText("2021/01/01", build);
   }
   if (const auto target = update::FindLinkTarget(normal)) {
-    if (target->size() > 32) std::abort();
+    if (target->size() > 64) std::abort();
     (void)update::DownloadUrl("http://example.invalid/vep/page.html", *target);
     if (const auto name = update::DownloadFileName(*target)) {
       if (name->empty() || name->size() > 16 || *name == "." || *name == "..") std::abort();

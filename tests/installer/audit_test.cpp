@@ -1,6 +1,8 @@
-// The installer and uninstaller as an administrator meets them: a program started under
-// another spelling of its folder, a logging program's settings file that cannot be read,
-// a program file deleted by hand before the uninstall.
+// The installer and uninstaller where operators and administrators go off the main path:
+// a program started under another spelling of its folder, a logging program's settings
+// file that cannot be read, a program file deleted by hand, a declined registration kept
+// through upgrades and Back, the pages' captions in the Japanese font, two copies side by
+// side, a folder given with /D=, and a settings file that only the registration made.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "installer_paths.h"
+#include "setup_process.h"
 
 namespace installer_test {
 namespace {
@@ -74,15 +77,6 @@ HANDLE StartAndWaitForWindow(const std::wstring& command_line) {
   return info.hProcess;
 }
 
-// The uninstaller runs from a copy of itself: it is done when its file has gone.
-bool WaitUntilGone(const std::wstring& path, int seconds) {
-  for (int tries = 0; tries < seconds * 10; ++tries) {
-    if (!Exists(path)) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 // The folder's spelling in a shortcut, a script or the logging program's tool table need
 // not be the installer's: a running program is a running program. Silently, the installer
 // must either wait and give up with exit code 2, or replace the program; it must never
@@ -134,18 +128,12 @@ TEST(AuditTest, UninstallUndoesTheRegistrationAfterTheProgramWasDeletedByHand) {
   ASSERT_NE(ReadBytes(kLoggerSettings).find("C:\\Korvax\\Sorvano.exe"), std::string::npos);
   ASSERT_TRUE(DeleteFileW(kProgram.c_str()));
 
-  RunAndWait(Quoted(kUninstaller) + L" /S /UNREGISTER");
-  ASSERT_TRUE(WaitUntilGone(kUninstaller, 30));
+  EXPECT_EQ(SetupProcess::Uninstaller(kUninstaller, L"/S /UNREGISTER").WaitExit(), 0u);
   const std::string settings = ReadBytes(kLoggerSettings);
   EXPECT_EQ(settings.find("Sorvano.exe"), std::string::npos) << settings;
   EXPECT_NE(settings.find("3=C:\\Other\\tool.exe"), std::string::npos) << settings;
 }
 
-}  // namespace
-}  // namespace installer_test
-
-namespace installer_test {
-namespace {
 
 // An operator who said no to the registration keeps that answer through an upgrade: a
 // silent upgrade (an administrator's, or the update path's) must not add the tool entry.
@@ -193,6 +181,24 @@ HWND RegisterBox(HWND installer) {
   return nullptr;
 }
 
+// Starts this build's installer with its pages; its wizard window once it shows, or
+// nullptr (`info` holds the run either way).
+HWND StartInstallerWithPages(PROCESS_INFORMATION& info) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring line = Quoted(Installer());
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    return nullptr;
+  }
+  CloseHandle(info.hThread);
+  HWND installer = nullptr;
+  for (int tries = 0; tries < 300 && installer == nullptr; ++tries) {
+    Sleep(100);
+    installer = InstallerWindow(info.dwProcessId);
+  }
+  return installer;
+}
+
 void Press(HWND installer, int button) {
   PostMessageW(GetDlgItem(installer, button), BM_CLICK, 0, 0);
   Sleep(1500);
@@ -202,17 +208,8 @@ void Press(HWND installer, int button) {
 // forward again: the box stays as the operator left it.
 TEST(AuditTest, RegistrationBoxKeepsItsStateAfterBack) {
   MakeLoggerFolder("[URL1]\r\n");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  std::wstring line = Quoted(Installer());
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-  CloseHandle(info.hThread);
-  HWND installer = nullptr;
-  for (int tries = 0; tries < 300 && installer == nullptr; ++tries) {
-    Sleep(100);
-    installer = InstallerWindow(info.dwProcessId);
-  }
+  const HWND installer = StartInstallerWithPages(info);
   ASSERT_NE(installer, nullptr);
   Press(installer, IDOK);  // welcome -> folder
   Press(installer, IDOK);  // folder -> registration
@@ -232,11 +229,6 @@ TEST(AuditTest, RegistrationBoxKeepsItsStateAfterBack) {
   EXPECT_FALSE(Exists(kProgram)) << "nothing is installed before the operator clicks インストール";
 }
 
-}  // namespace
-}  // namespace installer_test
-
-namespace installer_test {
-namespace {
 
 // The width that a button's caption needs in the wizard's font (the Japanese language's
 // dialog font, as the prefix maps it), without the "&" of its access key.
@@ -264,17 +256,8 @@ int CaptionWidth(HWND button) {
 // reads インストール(I), which must not be cut to "ンストール(".
 TEST(AuditTest, WizardButtonsShowTheirWholeCaption) {
   MakeLoggerFolder("[URL1]\r\n");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  std::wstring line = Quoted(Installer());
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-  CloseHandle(info.hThread);
-  HWND installer = nullptr;
-  for (int tries = 0; tries < 300 && installer == nullptr; ++tries) {
-    Sleep(100);
-    installer = InstallerWindow(info.dwProcessId);
-  }
+  const HWND installer = StartInstallerWithPages(info);
   ASSERT_NE(installer, nullptr);
   const char* pages[] = {"welcome", "folder", "registration"};
   for (int page = 0; page < 3; ++page) {
@@ -293,11 +276,6 @@ TEST(AuditTest, WizardButtonsShowTheirWholeCaption) {
   CloseHandle(info.hProcess);
 }
 
-}  // namespace
-}  // namespace installer_test
-
-namespace installer_test {
-namespace {
 
 std::wstring UninstallEntry(const wchar_t* name) {
   wchar_t text[512] = {};
@@ -317,18 +295,12 @@ TEST(AuditTest, UninstallingOneOfTwoCopiesKeepsTheOthersEntry) {
   ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=0 /D=C:\\Second"), 0);
   ASSERT_EQ(UninstallEntry(L"InstallLocation"), L"C:\\Second");
 
-  RunAndWait(L"\"C:\\First\\Sorvano-uninstall.exe\" /S");
-  ASSERT_TRUE(WaitUntilGone(L"C:\\First\\Sorvano-uninstall.exe", 30));
+  EXPECT_EQ(SetupProcess::Uninstaller(L"C:\\First\\Sorvano-uninstall.exe", L"/S").WaitExit(), 0u);
   EXPECT_TRUE(Exists(L"C:\\Second\\Sorvano.exe"));
   EXPECT_EQ(UninstallEntry(L"InstallLocation"), L"C:\\Second");
   EXPECT_EQ(OwnValue(L"InstallDir"), L"C:\\Second");
 }
 
-}  // namespace
-}  // namespace installer_test
-
-namespace installer_test {
-namespace {
 
 // A folder given with /D= is the folder, also when it is the one the installer would
 // have offered without the logging program.
@@ -342,11 +314,6 @@ TEST(AuditTest, SilentInstallGoesToTheFolderGivenEvenWhereTheLoggerIs) {
   EXPECT_FALSE(Exists(kProgram)) << "installed into the logging program's folder instead";
 }
 
-}  // namespace
-}  // namespace installer_test
-
-namespace installer_test {
-namespace {
 
 // Registered where the logging program is not, the registration made the settings file;
 // taking the registration out again leaves no empty settings file, and so no folder.
@@ -354,8 +321,7 @@ TEST(AuditTest, UninstallLeavesNoEmptyLoggerSettingsFileItMade) {
   const std::wstring folder = L"C:\\Tools\\Sorvano";
   ASSERT_EQ(RunAndWait(Quoted(Installer()) + L" /S /REGISTER=1 /D=" + folder), 0);
   ASSERT_TRUE(Exists(folder + L"\\Korvaxw.ini"));
-  RunAndWait(Quoted(folder + L"\\Sorvano-uninstall.exe") + L" /S /UNREGISTER");
-  ASSERT_TRUE(WaitUntilGone(folder + L"\\Sorvano-uninstall.exe", 30));
+  EXPECT_EQ(SetupProcess::Uninstaller(folder + L"\\Sorvano-uninstall.exe", L"/S /UNREGISTER").WaitExit(), 0u);
   EXPECT_EQ(ReadBytes(folder + L"\\Korvaxw.ini"), "");
   EXPECT_FALSE(Exists(folder)) << "the uninstalled folder stays behind";
 }

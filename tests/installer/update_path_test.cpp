@@ -11,13 +11,13 @@
 #include <tlhelp32.h>
 
 #include <chrono>
-#include <commctrl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "driver/app_process.h"
+#include "driver/file_dialog.h"
 #include "driver/poll.h"
 #include "driver/screen_capture.h"
 #include "driver/text_codec.h"
@@ -103,28 +103,6 @@ bool LabelsShow(HWND dialog, const std::vector<std::string>& parts, std::string&
     }
     return true;
   });
-}
-
-// Accepts the folder dialog once its tree has stopped walking to the folder it opens at.
-// Wine's dialog sometimes settles on another folder on a busy machine: the test reads
-// where the download went from the settings.
-void AcceptFolderDialog(AppProcess& app) {
-  MessageBoxView browse = app.WaitMessageBox();
-  HWND tree = nullptr;
-  e2e::WaitFor("the folder dialog's tree",
-               [&] { return (tree = e2e::FindDescendant(browse.handle(), L"SysTreeView32")) != nullptr; });
-  LRESULT last = 0;
-  auto since = std::chrono::steady_clock::now();
-  e2e::WaitFor("the folder dialog's tree standing still", [&] {
-    const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    const auto now = std::chrono::steady_clock::now();
-    if (selected != last) {
-      last = selected;
-      since = now;
-    }
-    return selected != 0 && now - since > std::chrono::milliseconds(1500);
-  });
-  browse.Press(IDOK);
 }
 
 bool ProcessRunning(const std::wstring& exe_name) {
@@ -224,7 +202,9 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
   std::string shown;
   EXPECT_TRUE(LabelsShow(dialog, {Utf8(kNewerFound), Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
   PostMessageW(download, BM_CLICK, 0, 0);
-  AcceptFolderDialog(*app);
+  // Wine's dialog sometimes settles on another folder on a busy machine: the test reads
+  // where the download went from the settings.
+  e2e::AcceptFolderDialog(app->WaitMessageBox().handle());
   MessageBoxView question = app->WaitMessageBox();
   ASSERT_EQ(question.Text(), Utf8(kStartInstall));
   question.Press(IDYES);

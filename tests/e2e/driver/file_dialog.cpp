@@ -1,5 +1,9 @@
 #include "driver/file_dialog.h"
 
+#include <commctrl.h>
+
+#include <chrono>
+
 #include "driver/message_box.h"
 #include "driver/poll.h"
 #include "driver/text_codec.h"
@@ -35,6 +39,23 @@ void EnterFileName(HWND dialog, const std::wstring& name) {
   }
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
   MessageBoxView(dialog).Press(IDOK);
+}
+
+void AcceptFolderDialog(HWND browse) {
+  HWND tree = nullptr;
+  WaitFor("the folder dialog's tree", [&] { return (tree = FindDescendant(browse, L"SysTreeView32")) != nullptr; });
+  LRESULT last = 0;
+  auto since = std::chrono::steady_clock::now();
+  WaitFor("the folder dialog's tree standing still", [&] {
+    const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    const auto now = std::chrono::steady_clock::now();
+    if (selected != last) {
+      last = selected;
+      since = now;
+    }
+    return selected != 0 && now - since > std::chrono::milliseconds(2000);
+  });
+  MessageBoxView(browse).Press(IDOK);
 }
 
 }  // namespace e2e

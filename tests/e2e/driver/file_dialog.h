@@ -12,4 +12,11 @@ namespace e2e {
 // has no file-name box.
 void EnterFileName(HWND dialog, const std::wstring& name);
 
+// Accepts the folder dialog `browse` (a top-level "#32770" window with a tree) once its
+// tree has stopped walking: the selection walks from the first item to the folder the
+// dialog opens at after it shows, and on a busy machine Wine's dialog sometimes stays on
+// its first item or settles on another folder. So tests check the files wherever they
+// went; which folder the dialog is asked to open at is a unit test's matter.
+void AcceptFolderDialog(HWND browse);
+
 }  // namespace e2e
