@@ -111,22 +111,10 @@ class UpdateTest : public e2e::ProgramTest {
   // Opens the about dialog and returns it.
   static HWND OpenAbout(AppProcess& app) {
     app.PostCommand(kCmdAbout1);
-    HWND dialog = nullptr;
-    e2e::WaitFor("the about dialog", [&] {
-      for (HWND window : e2e::TopLevelWindows(app.id(), L"TAbForm")) {
-        if (IsWindowVisible(window)) dialog = window;
-      }
-      return dialog != nullptr;
-    });
-    return dialog;
+    return app.WaitForm(L"TAbForm");
   }
 
-  static HWND Button(HWND dialog, const wchar_t* caption) {
-    HWND button = nullptr;
-    e2e::WaitFor("the button " + e2e::WideToUtf8(caption),
-                 [&] { return (button = e2e::FindDescendant(dialog, L"Button", caption)) != nullptr; });
-    return button;
-  }
+  static HWND Button(HWND dialog, const wchar_t* caption) { return e2e::WaitButton(dialog, caption); }
 
   // Posted: the click shows modal boxes before it returns.
   static void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }

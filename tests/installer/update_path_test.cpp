@@ -17,6 +17,7 @@
 
 #include "app/command_ids.h"
 #include "driver/app_process.h"
+#include "driver/controls.h"
 #include "driver/file_dialog.h"
 #include "driver/poll.h"
 #include "driver/screen_capture.h"
@@ -62,21 +63,7 @@ std::unique_ptr<AppProcess> StartInstalledProgram() {
 
 HWND OpenAbout(AppProcess& app) {
   app.PostCommand(kCmdAbout);
-  HWND dialog = nullptr;
-  e2e::WaitFor("the about dialog", [&] {
-    for (HWND window : e2e::TopLevelWindows(app.id(), L"TAbForm")) {
-      if (IsWindowVisible(window)) dialog = window;
-    }
-    return dialog != nullptr;
-  });
-  return dialog;
-}
-
-HWND Button(HWND dialog, const wchar_t* caption) {
-  HWND button = nullptr;
-  e2e::WaitFor("the button " + Utf8(caption),
-               [&] { return (button = e2e::FindDescendant(dialog, L"Button", caption)) != nullptr; });
-  return button;
+  return app.WaitForm(L"TAbForm");
 }
 
 BOOL CALLBACK AddLabelText(HWND child, LPARAM texts) {
@@ -197,8 +184,8 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
                           (L"http://127.0.0.1:" + port + L"/next/vep/usdown.html").c_str());
   auto app = StartInstalledProgram();
   HWND dialog = OpenAbout(*app);
-  PostMessageW(Button(dialog, kCheckCaption), BM_CLICK, 0, 0);
-  HWND download = Button(dialog, kDownloadCaption);
+  PostMessageW(e2e::WaitButton(dialog, kCheckCaption), BM_CLICK, 0, 0);
+  HWND download = e2e::WaitButton(dialog, kDownloadCaption);
   std::string shown;
   EXPECT_TRUE(LabelsShow(dialog, {Utf8(kNewerFound), Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
   PostMessageW(download, BM_CLICK, 0, 0);
@@ -232,7 +219,7 @@ TEST(UpdatePathTest, TheAboutDialogInstallsTheNewerBuildAndKeepsTheOperatorsFile
   dialog = OpenAbout(*app);
   EXPECT_TRUE(LabelsShow(dialog, {Utf8(kBuildPrefix) + SORVANO_NEXT_BUILD_DATE}, shown)) << shown;
   e2e::SavePicture(dialog, L"UpdatePathTest-about-after-update.bmp");
-  PostMessageW(Button(dialog, L"OK"), BM_CLICK, 0, 0);
+  PostMessageW(e2e::WaitButton(dialog, L"OK"), BM_CLICK, 0, 0);
   e2e::WaitFor("the about dialog to close", [&] { return !IsWindowVisible(dialog); });
   app->Close();
   EXPECT_EQ(app->WaitExit(), 0u);

@@ -81,6 +81,20 @@ AppProcess::~AppProcess() {
   CloseHandle(info_.hProcess);
 }
 
+HWND AppProcess::WaitForm(const wchar_t* class_name, Timeout timeout) {
+  HWND form = nullptr;
+  WaitFor(
+      "a window " + WideToUtf8(class_name) + " of " + Describe(),
+      [&] {
+        for (HWND window : TopLevelWindows(id(), class_name)) {
+          if (IsWindowVisible(window)) form = window;
+        }
+        return form != nullptr;
+      },
+      timeout);
+  return form;
+}
+
 HWND AppProcess::WaitMainWindow(Timeout timeout) {
   HWND window = nullptr;
   const bool shown = PollUntil(

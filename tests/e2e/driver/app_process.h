@@ -29,6 +29,9 @@ class AppProcess {
   HWND WaitMainWindow(Timeout timeout = kDefaultTimeout);
   // A visible message box of this run; throws when none comes up in time.
   MessageBoxView WaitMessageBox(Timeout timeout = kDefaultTimeout);
+  // A visible top-level window of this run of class `class_name` (a form of the program,
+  // such as the about dialog "TAbForm"); throws when none comes up in time.
+  HWND WaitForm(const wchar_t* class_name, Timeout timeout = kDefaultTimeout);
   // The caption of the main window once it equals `expected` (UTF-8); throws otherwise,
   // naming the caption it had.
   void WaitCaption(const std::string& expected, Timeout timeout = kDefaultTimeout);

@@ -13,6 +13,9 @@ namespace e2e {
 // A button of `parent`, at any depth, by its caption; nullptr when there is none.
 inline HWND FindButton(HWND parent, const wchar_t* caption) { return FindDescendant(parent, L"Button", caption); }
 
+// The same once it is there; throws when it does not come up in time.
+HWND WaitButton(HWND parent, const wchar_t* caption);
+
 // The text of the window's status bar, empty when it has none.
 std::string StatusBarText(HWND window);
 
