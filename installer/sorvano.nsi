@@ -234,8 +234,8 @@ FunctionEnd
 
 ; The program started from the finish page runs with the operator's own rights, started
 ; by the desktop's shell: with the installer's, Windows would keep the logging program's
-; messages from it for the whole run. Wine has no such rights, and its shell would open
-; a window of the folder: there the program is started directly.
+; messages from it for the whole run. Wine has no such rights: there the program is
+; started directly.
 Function StartProgram
   ClearErrors
   EnumRegKey $0 HKCU "Software\Wine" 0

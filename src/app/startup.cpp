@@ -58,16 +58,6 @@ void UnregisterFromToolTable(TKrxIni& logger_settings, const std::string& progra
   }
 }
 
-}  // namespace
-
-std::string InstanceMutexName(const std::string& program_path) {
-  std::string name = program_path + "_Awd_Mutex";
-  ReplaceAll(name, "\\", "_");
-  return name;
-}
-
-namespace {
-
 // The installer's silent mode ("-Inst /S", "-Uninst /S"): no help page and no message box,
 // so that an unattended install never waits for a click; a failure is in the exit code.
 bool QuietSwitch(const std::vector<std::string>& args) { return args.size() > 1 && args[1] == "/S"; }
@@ -84,6 +74,12 @@ bool EditLoggerSettings(const std::string& program_path, bool quiet, Change chan
 }
 
 }  // namespace
+
+std::string InstanceMutexName(const std::string& program_path) {
+  std::string name = program_path + "_Awd_Mutex";
+  ReplaceAll(name, "\\", "_");
+  return name;
+}
 
 bool RegisterWithLogger(const std::string& program_path, const std::vector<std::string>& args, int* exit_code) {
   if (args.empty() || args.front() != "-Inst") return false;
