@@ -289,6 +289,10 @@ LogFileSource::LogFileSource(std::string path, std::optional<qso_log::LogEncodin
     : path_(std::move(path)), encoding_(encoding), rules_(std::move(rules)), keep_(std::move(keep)),
       progress_(std::move(progress)), limits_(std::move(limits)) {}
 
+LogFileSource::LogFileSource(std::vector<FeedRecord> records, AwardCodeRules rules, KeepRule keep,
+                             std::optional<PassLimits> limits)
+    : records_(std::move(records)), rules_(std::move(rules)), keep_(std::move(keep)), limits_(std::move(limits)) {}
+
 LogFileSource::~LogFileSource() = default;
 
 int32_t LogFileSource::GetKrdllVersion() { return kLibraryLikeVersion; }
@@ -330,7 +334,13 @@ int32_t LogFileSource::KorvaxOpen(int32_t, char* record, const char*, int32_t) {
   };
   qso_log::LogReadProgress on_block;
   if (progress_) on_block = [&](std::uintmax_t done, std::uintmax_t total) { return progress_(done, total); };
-  result_ = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
+  if (records_) {
+    result_ = qso_log::LogReadResult{};
+    for (const FeedRecord& record : *records_) on_qso(record.qso, record.encoding);
+    result_.qsos = static_cast<std::int64_t>(records_->size());
+  } else {
+    result_ = qso_log::ReadLogFile(platform::PathFromCp932(path_), encoding_, on_qso, on_block);
+  }
   // The QSOs without a call sign or date go with the reader's own skipped records.
   result_.skipped.insert(result_.skipped.end(), unusable.begin(), unusable.end());
   result_.skipped_beyond += unusable_beyond;

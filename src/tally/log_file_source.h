@@ -70,6 +70,13 @@ struct PassLimits {
   bool per_city = false;
 };
 
+// A QSO held in memory in place of a file's record (a live feed's), its `qso.number` its
+// place among them.
+struct FeedRecord {
+  qso_log::LogQso qso;
+  qso_log::LogEncoding encoding = qso_log::LogEncoding::kUtf8;
+};
+
 class LogFileSource : public QsoSource {
  public:
   // Whether a QSO is kept, so that the tally can read it by its place; the others are
@@ -84,6 +91,9 @@ class LogFileSource : public QsoSource {
   // grows with the QSOs that can count, not with the file.
   LogFileSource(std::string path, std::optional<qso_log::LogEncoding> encoding, AwardCodeRules rules,
                 KeepRule keep, ReadProgress progress = {}, std::optional<PassLimits> limits = std::nullopt);
+  // The same over `records` in memory, read at each open as a file's records would be.
+  LogFileSource(std::vector<FeedRecord> records, AwardCodeRules rules, KeepRule keep,
+                std::optional<PassLimits> limits = std::nullopt);
   ~LogFileSource() override;
   LogFileSource(const LogFileSource&) = delete;
   LogFileSource& operator=(const LogFileSource&) = delete;
@@ -131,6 +141,7 @@ class LogFileSource : public QsoSource {
   bool BeyondLimits(const LogQsoFacts& facts) const;
 
   std::string path_;
+  std::optional<std::vector<FeedRecord>> records_;  // in place of the file at path_
   std::optional<qso_log::LogEncoding> encoding_;
   AwardCodeRules rules_;
   KeepRule keep_;

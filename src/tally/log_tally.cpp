@@ -7,6 +7,7 @@
 #include "base/cp932.h"
 #include "base/sjis_text.h"
 #include <memory>
+#include "tally/feed_marks.h"
 #include "tally/log_file_source.h"
 #include "tally/log_skip_reasons.h"
 #include "tally/log_tally_texts.h"
@@ -228,14 +229,37 @@ std::string SkippedText(const LogSummary& summary) {
   return text;
 }
 
-}  // namespace
-
-TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& options, TallyCallbacks& callbacks) {
+// The options of a tally over ADIF records: COMMENT stands where Remarks1 stands, NOTES
+// where Remarks2; named fields' codes in the first. Records are read from the first.
+TallyOptions AdifRecordOptions(const TallyOptions& options) {
   TallyOptions log_options = options;
   log_options.every_code = !options.code_rules.FieldNames().empty();
-  // COMMENT stands where Remarks1 stands, NOTES where Remarks2; named fields' codes in the first.
   log_options.remarks = log_options.every_code ? RemarksChoice::kRemarks1Only : RemarksChoice::kRemarks1First;
   log_options.start_record = 1;
+  return log_options;
+}
+
+PassLimits LimitsFor(const std::vector<std::string>& lines, const TallyOptions& options) {
+  PassLimits limits;
+  limits.start_date = sjis::FirstChars(options.start_date, kStartDateBytes);
+  KeywordSlots slots = options.AwdKeywords;
+  slots[kKeywordSlots - 1] = kFixedLastSlot;
+  limits.per_city = ClassifyList(lines, slots).PerCityList;
+  return limits;
+}
+
+}  // namespace
+
+TallyResult RunFeedTally(std::vector<std::string>& lines, std::vector<FeedRecord> records, const TallyOptions& options) {
+  const TallyOptions log_options = AdifRecordOptions(options);
+  LogFileSource source(std::move(records), options.code_rules, KeepRuleFor(lines, options, log_options.every_code),
+                       LimitsFor(lines, options));
+  TallyCallbacks quiet;
+  return RunTally(lines, source, log_options, quiet);
+}
+
+TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& options, TallyCallbacks& callbacks) {
+  const TallyOptions log_options = AdifRecordOptions(options);
 
   bool stopped = false;
   int position = -1;
@@ -250,13 +274,8 @@ TallyResult RunLogTally(std::vector<std::string>& lines, const TallyOptions& opt
     stopped = stopped || callbacks.CancelRequested();
     return !stopped;
   };
-  PassLimits limits;
-  limits.start_date = sjis::FirstChars(options.start_date, kStartDateBytes);
-  KeywordSlots slots = options.AwdKeywords;
-  slots[kKeywordSlots - 1] = kFixedLastSlot;
-  limits.per_city = ClassifyList(lines, slots).PerCityList;
   LogFileSource source(options.log_path, options.log_encoding, options.code_rules,
-                       KeepRuleFor(lines, options, log_options.every_code), progress, limits);
+                       KeepRuleFor(lines, options, log_options.every_code), progress, LimitsFor(lines, options));
   LogCallbacks log_callbacks(callbacks);
   TallyResult result = RunTally(lines, source, log_options, log_callbacks);
   if (position >= 0 && result.end == TallyEnd::kNoDatabase) callbacks.ShowProgress(false);
