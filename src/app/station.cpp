@@ -126,6 +126,7 @@ void TStation::FormShow() {
   // The first picture already shows the current target above the grid and its row
   // highlighted, instead of a second paint 150 ms after the window came up.
   Timer2Timer();
+  StartLiveFeed();
   // Changes that an earlier run left unsaved in another list are not left unmentioned.
   OfferListLeftChanged();
 }
@@ -196,6 +197,7 @@ void TStation::ConnectEvents() {
   Timer2.OnTimer = [this](ui::TTimer&) { Timer2Timer(); };
   SecondStartTimer.OnTimer = [this](ui::TTimer&) { SecondStartTimerTimer(); };
   RecoverTimer.OnTimer = [this](ui::TTimer&) { RecoverTimerTimer(); };
+  FeedTimer.OnTimer = [this](ui::TTimer&) { FeedTimerTimer(); };
   ConnectViewEvents();
   ConnectLinkEvents();
   ConnectListCommandEvents();

@@ -30,6 +30,9 @@ struct TallySettings;
 namespace logger_link {
 class CodeLookup;
 }
+namespace live_feed {
+class FeedReceiver;
+}
 
 // State of the subsystems that the main window owns, made and freed by functions defined
 // beside their types (tally/dialog/, logger_link/), so that this declaration includes
@@ -39,6 +42,7 @@ using Held = std::unique_ptr<T, void (*)(T*)>;
 Held<tally::TallySettings> MakeTallySettings();
 Held<tally::AwardState> MakeAwardState();
 Held<logger_link::CodeLookup> MakeCodeLookup();
+Held<live_feed::FeedReceiver> MakeFeedReceiver(services::DatagramListenerFactory make_listener);
 // Frees the tally dialog where its class is known (tally/dialog/), so that the main
 // window's own code needs no more than its name.
 struct SorvaBDeleter {
@@ -134,6 +138,11 @@ class TStation : public ui::TForm {
   std::string SecondStartFile;
   // Keeps a recovery copy of a changed list beside it (targets/list_recovery.cpp).
   ui::TTimer RecoverTimer{*this, 1000, true};
+  // Takes what the loggers' live feed has sent (live_feed/station_feed.cpp); runs while
+  // the feed listens.
+  ui::TTimer FeedTimer{*this, 200, false};
+  // The live feed, when the settings switch it on.
+  Held<live_feed::FeedReceiver> Feed{nullptr, nullptr};
 
   // Lifecycle (app/station.cpp).
   void FormCreate();
@@ -265,6 +274,11 @@ class TStation : public ui::TForm {
   // to the front and opens the list the start named, when it is another one.
   void ReceiveSecondStart(const ui::CopyData& block);
   void SecondStartTimerTimer();
+
+  // The loggers' live feed (live_feed/station_feed.cpp): opened once the window shows,
+  // when section "LiveFeed" switches it on; each tick marks the targets its QSOs name.
+  void StartLiveFeed();
+  void FeedTimerTimer();
 
   // The outside services, handed on to the forms that use them.
   services::Services Outside;
