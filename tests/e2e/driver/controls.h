@@ -18,6 +18,9 @@ HWND WaitButton(HWND parent, const wchar_t* caption);
 
 // The text of the window's status bar, empty when it has none.
 std::string StatusBarText(HWND window);
+// The text of one panel of the window's status bar (UTF-8), read through a buffer in the
+// window's process; empty when there is none.
+std::string StatusBarPanelText(HWND window, int panel);
 
 // Whether a message box (or another dialog of class #32770) of the process is visible.
 bool AnyDialogVisible(DWORD process_id);
