@@ -9,6 +9,7 @@
 #include "live_feed/feed_receiver.h"
 #include "tally/award_code_rules.h"
 #include "tally/award_state.h"
+#include "tally/dialog/sorva_b.h"
 #include "tally/feed_marks.h"
 #include "tally/tally_settings.h"
 #include "targets/comma_text.h"
@@ -49,6 +50,9 @@ void TStation::StartLiveFeed() {
 
 void TStation::FeedTimerTimer() {
   if (Feed == nullptr) return;
+  // A tally or an export works through the lines and lets timers run while it does: what
+  // arrives meanwhile waits in the listeners until they are done.
+  if ((SorvaB != nullptr && SorvaB->Visible()) || Prog1.Visible()) return;
   std::vector<live_feed::FeedQso> arrived = Feed->Take(kDatagramsPerTick);
   if (arrived.empty() || TargetLines.size() < 2) return;
   std::vector<tally::FeedRecord> records;

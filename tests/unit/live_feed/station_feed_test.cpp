@@ -61,6 +61,21 @@ TEST_F(StationFeedTest, ALoggedQsoMarksItsTargetAtOnce) {
   EXPECT_EQ(Worked(station, 2), "JA2BBB<3>:JA3CCC<4>");
 }
 
+// The tally dialog and the export work through the lines while timers run: what arrives
+// meanwhile waits, and is marked once they are done.
+TEST_F(StationFeedTest, QsosWaitWhileATallyOrAnExportWorksOnTheList) {
+  TStation& station = StartOnList("[LiveFeed]\r\nEnabled=1\r\n");
+  ASSERT_TRUE(services().datagrams.Send(2333, "<call:6>JA2BBB<qso_date:8>20261213<comment:8>" + kStation + "01-002,<eor>"));
+  for (ui::Widget* busy : {static_cast<ui::Widget*>(station.SorvaB.get()), static_cast<ui::Widget*>(&station.Prog1)}) {
+    busy->SetVisible(true);
+    station.FeedTimerTimer();
+    EXPECT_EQ(Worked(station, 2), "");
+    busy->SetVisible(false);
+  }
+  station.FeedTimerTimer();
+  EXPECT_EQ(Worked(station, 2), "JA2BBB<1>");
+}
+
 TEST_F(StationFeedTest, OffByDefaultAndBadDatagramsMarkNothing) {
   TStation& off = StartOnList("");
   EXPECT_FALSE(off.FeedTimer.IsEnabled());
