@@ -11,6 +11,11 @@ bool QtStreamReader::Take(std::size_t count, std::string_view& out) {
 
 namespace {
 
+// What a date-time's time is counted in: local time (0), UTC (1), an offset from UTC in
+// seconds that follows (2), or a time zone whose name follows (3).
+constexpr std::uint8_t kOffsetFromUtc = 2;
+constexpr std::uint8_t kNamedZone = 3;
+
 std::uint64_t BigEndian(std::string_view bytes) {
   std::uint64_t value = 0;
   for (char byte : bytes) value = (value << 8) | static_cast<unsigned char>(byte);
@@ -76,15 +81,15 @@ bool QtStreamReader::DateTime(QtDateTime& value) {
   value = QtDateTime{};
   std::int64_t julian_day = 0;
   std::uint32_t milliseconds = 0;
-  std::uint8_t spec = 0;
-  if (!I64(julian_day) || !U32(milliseconds) || !U8(spec)) return false;
-  if (spec == 2) {
+  std::uint8_t counted_in = 0;
+  if (!I64(julian_day) || !U32(milliseconds) || !U8(counted_in)) return false;
+  if (counted_in == kOffsetFromUtc) {
     std::int32_t offset = 0;
     if (!I32(offset)) return false;
-  } else if (spec == 3) {
+  } else if (counted_in == kNamedZone) {
     std::string zone;
     if (!Utf8(zone)) return false;
-  } else if (spec > 3) {
+  } else if (counted_in > kNamedZone) {
     return Fail();
   }
   constexpr std::uint32_t kDay = 24u * 60 * 60 * 1000;

@@ -29,7 +29,8 @@ class QtStreamReader {
   // read as empty.
   bool Utf8(std::string& value);
   // A date (Julian day, 64 bits), a time (milliseconds since midnight, 32 bits; all ones
-  // for none) and the time spec (local, UTC, an offset in seconds, or a time zone by name).
+  // for none) and what the time is counted in (local time, UTC, an offset in seconds, or a
+  // time zone by name).
   // The time is taken as it stands: the loggers send UTC.
   bool DateTime(QtDateTime& value);
 

@@ -75,6 +75,15 @@ HWND LogFileBox(HWND dialog) {
 
 class LogFileTallyTest : public e2e::ProgramTest {
  protected:
+  // The program with no settings and the test's list, "list.scsv", beside it.
+  TestFolder& InstallWithList() {
+    e2e::ProgramSetup setup;
+    setup.settings = "";
+    TestFolder& test_folder = Install(setup);
+    test_folder.Write(L"list.scsv", ListText());
+    return test_folder;
+  }
+
   // Posted, not sent: the button's command shows a modal box before it returns.
   static void Click(HWND dialog, const wchar_t* caption) {
     HWND button = e2e::FindDescendant(dialog, L"Button", caption);
@@ -115,10 +124,7 @@ class LogFileTallyTest : public e2e::ProgramTest {
 };
 
 TEST_F(LogFileTallyTest, ALogFileTypedIntoTheDialogIsTalliedAndReadAgainWhenItGrows) {
-  e2e::ProgramSetup setup;
-  setup.settings = "";
-  TestFolder& test_folder = Install(setup);
-  test_folder.Write(L"list.scsv", ListText());
+  TestFolder& test_folder = InstallWithList();
   const std::string log = "written by hand\n<adif_ver:5>3.1.4 <eoh>\n" + Qso("JA1AAA", "A-1,") +
                           Qso("JA2BBB", "A-2,", "Y");
   test_folder.Write(L"my log.adi", log);
@@ -182,10 +188,7 @@ HWND FocusOf(HWND dialog) {
 // Every control of the source group is reached from the keyboard: the access keys of the
 // radio buttons and of the labels, and Tab from the log file's button to its box.
 TEST_F(LogFileTallyTest, TheSourceControlsAnswerTheirAccessKeys) {
-  e2e::ProgramSetup setup;
-  setup.settings = "";
-  TestFolder& test_folder = Install(setup);
-  test_folder.Write(L"list.scsv", ListText());
+  TestFolder& test_folder = InstallWithList();
   auto app = Start(test_folder, {test_folder.PathOf(L"list.scsv")});
   app->WaitMainWindow();
   HWND dialog = e2e::OpenTallyDialog(*app);
@@ -239,10 +242,7 @@ TEST_F(LogFileTallyTest, TheSourceControlsAnswerTheirAccessKeys) {
 // A big log read from disk: the dialog answers while the file is read, its 中　断 stops the
 // reading, and nothing changes (no report, the list's marks as they were, nothing to save).
 TEST_F(LogFileTallyTest, AbortWhileABigLogIsReadChangesNothing) {
-  e2e::ProgramSetup setup;
-  setup.settings = "";
-  TestFolder& test_folder = Install(setup);
-  test_folder.Write(L"list.scsv", ListText());
+  TestFolder& test_folder = InstallWithList();
   std::string log = "<adif_ver:5>3.1.4 <eoh>\n";
   const std::string qso = Qso("JA1AAA", "A-2,");
   log.reserve(120u << 20);
@@ -296,10 +296,7 @@ std::vector<std::wstring> TemporaryFiles() {
 // code marks its target, a damaged record is named in the report, a file with nothing to
 // read changes nothing, and nothing is left in the temporary folder.
 TEST_F(LogFileTallyTest, LogsAsOtherLoggersWriteThem) {
-  e2e::ProgramSetup setup;
-  setup.settings = "";
-  TestFolder& test_folder = Install(setup);
-  test_folder.Write(L"list.scsv", ListText());
+  TestFolder& test_folder = InstallWithList();
   const std::string tokyo = "\xe6\x9d\xb1\xe4\xba\xac";  // 東京 (UTF-8)
   const struct {
     const wchar_t* file;

@@ -16,7 +16,7 @@ class QtStreamWriter {
   QtStreamWriter& I64(std::int64_t value) { return Big(static_cast<std::uint64_t>(value), 8); }
   QtStreamWriter& Utf8(const std::string& text) { U32(static_cast<std::uint32_t>(text.size())); bytes_ += text; return *this; }
   QtStreamWriter& NullUtf8() { return U32(0xffffffffu); }
-  // A UTC date-time: Julian day, milliseconds since midnight, time spec 1.
+  // A UTC date-time: Julian day, milliseconds since midnight, clock kind 1 (UTC).
   QtStreamWriter& DateTime(std::int64_t julian_day, std::uint32_t milliseconds) {
     return I64(julian_day).U32(milliseconds).U8(1);
   }

@@ -57,11 +57,11 @@ TEST(QtStreamReaderTest, LengthsBeyondTheBytesAndBadTimeSpecsFail) {
   QtStreamReader long_array(long_bytes);
   std::string text;
   EXPECT_FALSE(long_array.Utf8(text));
-  // A time spec that Qt never writes.
-  const std::string bad_spec_bytes = feed_messages::QtStreamWriter().I64(2461388).U32(0).U8(9).bytes();
-  QtStreamReader bad_spec(bad_spec_bytes);
+  // A clock kind that Qt never writes.
+  const std::string bad_clock_bytes = feed_messages::QtStreamWriter().I64(2461388).U32(0).U8(9).bytes();
+  QtStreamReader bad_clock(bad_clock_bytes);
   QtDateTime at;
-  EXPECT_FALSE(bad_spec.DateTime(at));
+  EXPECT_FALSE(bad_clock.DateTime(at));
   // A time of "none" (all ones) is read, but is no valid date-time.
   const std::string no_time_bytes = feed_messages::QtStreamWriter().I64(2461388).U32(0xffffffffu).U8(1).bytes();
   QtStreamReader no_time(no_time_bytes);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tally/feed_marks.h"
-#include "targets/comma_text.h"
+#include "tally_test_support.h"
 
 namespace {
 
@@ -22,15 +22,6 @@ tally::FeedRecord Record(std::int64_t place, const std::string& call, const std:
                        {"MODE", "FT8"}, {"COMMENT", comment}};
   if (!qsl.empty()) record.qso.fields.push_back({"QSL_RCVD", qsl});
   return record;
-}
-
-std::vector<std::string> WorkedFields(const std::vector<std::string>& lines) {
-  std::vector<std::string> worked;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = targets::SplitCommaText(lines[i]);
-    worked.push_back(fields.size() > 4 ? fields[4] : "");
-  }
-  return worked;
 }
 
 class FeedMarksTest : public ::testing::Test {
@@ -54,14 +45,14 @@ TEST_F(FeedMarksTest, AQsoMarksItsTargetByItsPlaceInTheFeed) {
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0].line, 2u);
   EXPECT_EQ(added[0].entry, "JA1AA<3>");
-  EXPECT_EQ(WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>", "JA1AA<3>", ""}));
+  EXPECT_EQ(tally_test::WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>", "JA1AA<3>", ""}));
 }
 
 TEST_F(FeedMarksTest, AnotherStationIsAddedAndAConfirmedQsoGetsTheConfirmedBrackets) {
   const std::vector<tally::FeedMark> added =
       tally::MarkFeedQsos(lines, {Record(1, "JA1BB", kStation + "01-001,", "Y")}, options);
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>:JA1BB(1)", "", ""}));
+  EXPECT_EQ(tally_test::WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>:JA1BB(1)", "", ""}));
 }
 
 // The same QSO twice (the digital-mode programs send it in two messages), or a station
@@ -77,7 +68,7 @@ TEST_F(FeedMarksTest, ACallTheTargetHoldsAddsNothing) {
             1u);
   EXPECT_TRUE(tally::MarkFeedQsos(lines, {Record(10, "JA1AA", kStation + "01-002,")}, options).empty());
   // Within one batch the tally reads the newest first, as it reads a log file.
-  EXPECT_EQ(WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>", "JA1AA<9>", ""}));
+  EXPECT_EQ(tally_test::WorkedFields(lines), (std::vector<std::string>{"JA1XX<5>", "JA1AA<9>", ""}));
 }
 
 TEST_F(FeedMarksTest, QsosThatNameNoTargetChangeNothing) {

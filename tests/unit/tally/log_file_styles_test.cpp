@@ -10,7 +10,6 @@
 #include "support/temp_folder.h"
 #include "tally/tally_engine.h"
 #include "tally_test_support.h"
-#include "targets/comma_text.h"
 
 namespace {
 
@@ -33,12 +32,7 @@ class LogFileStylesTest : public ::testing::Test {
     lines.insert(lines.end(), targets.begin(), targets.end());
     options.AwardKeyword = lines[1].substr(0, 6);
     result = tally::RunLogTally(lines, options, callbacks);
-    std::vector<std::string> worked;
-    for (size_t i = 1; i < lines.size(); ++i) {
-      const std::vector<std::string> split = targets::SplitCommaText(lines[i]);
-      worked.push_back(split.size() > 4 ? split[4] : "");
-    }
-    return worked;
+    return tally_test::WorkedFields(lines);
   }
 
   TempFolder folder;

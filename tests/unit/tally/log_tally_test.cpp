@@ -15,7 +15,6 @@
 #include "tally/log_skip_reasons.h"
 #include "tally/tally_engine.h"
 #include "tally_test_support.h"
-#include "targets/comma_text.h"
 
 namespace {
 
@@ -67,14 +66,7 @@ class LogTallyTest : public ::testing::Test {
     return tally::RunLogTally(lines, options, callbacks);
   }
 
-  std::vector<std::string> Worked() const {
-    std::vector<std::string> fields;
-    for (size_t i = 1; i < lines.size(); ++i) {
-      const std::vector<std::string> split = targets::SplitCommaText(lines[i]);
-      fields.push_back(split.size() > 4 ? split[4] : "");
-    }
-    return fields;
-  }
+  std::vector<std::string> Worked() const { return tally_test::WorkedFields(lines); }
 
   TempFolder folder;
   tally::TallyOptions options;

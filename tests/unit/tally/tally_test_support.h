@@ -19,6 +19,7 @@
 #include "tally/qso_record.h"
 #include "tally/qso_source.h"
 #include "tally/tally_engine.h"
+#include "targets/comma_text.h"
 
 namespace tally_test {
 
@@ -116,6 +117,17 @@ class HookedLibrary : public tally::KorvaxLibrary {
 // Points a reference field of the buffer at `text`, stored at `offset` in the buffer.
 inline void PutText(char* record, int field, int offset, const std::string& text) {
   PutQsoText(record, field, offset, text, text.size());
+}
+
+// The worked field (field 4) of every target line (line 0 is the header); empty for a
+// line without one.
+inline std::vector<std::string> WorkedFields(const std::vector<std::string>& lines) {
+  std::vector<std::string> worked;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = targets::SplitCommaText(lines[i]);
+    worked.push_back(fields.size() > 4 ? fields[4] : "");
+  }
+  return worked;
 }
 
 }  // namespace tally_test

@@ -24,6 +24,15 @@ std::string Adif(const std::string& call, const std::string& date, const std::st
 
 class LogFileMarksTest : public DialogTest {
  protected:
+  // The award's list of twelve targets, opened with `settings` (which name the log file).
+  void StartOnAwardList(const std::string& settings) {
+    WriteSettings(settings);
+    std::string list = ListText(12);
+    list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
+    WriteFile(Path("list.scsv"), list);
+    Start({Path("list.scsv")});
+  }
+
   // A database with other QSOs at the numbers 1 and 2, a log file whose first two QSOs
   // are, and a tally from the log file.
   void TallyFromLogBesideADatabase() {
@@ -34,12 +43,8 @@ class LogFileMarksTest : public DialogTest {
     const std::string log = Path("log.adi");
     WriteFile(log, "<EOH>\r\n" + Adif("JA1AAA", "20210501", "1234", "A-1,") +
                        Adif("JA2BBB", "20210502", "0605", "A-2,"));
-    WriteSettings("[Main]\r\nQSO=" + Path("log.mst") + "\r\n[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
-    std::string list = ListText(12);
-    list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
-    WriteFile(Path("list.scsv"), list);
     backend().spreadsheet = spreadsheet_;
-    Start({Path("list.scsv")});
+    StartOnAwardList("[Main]\r\nQSO=" + Path("log.mst") + "\r\n[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
     WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
     ASSERT_EQ(Field4(1), "JA1AAA<1>");
     backend().message_boxes.clear();
@@ -114,11 +119,7 @@ TEST_F(LogFileMarksTest, EveryBandBoxCountsItsBandFromALogFile) {
     const std::string log = Path("bands.adi");
     WriteFile(log, "<EOH>\n<CALL:6>JA1AAA<QSO_DATE:8>20210501" + test.band_or_freq +
                        "<MODE:2>CW<COMMENT:4>A-1,<EOR>\n");
-    WriteSettings("[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
-    std::string list = ListText(12);
-    list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
-    WriteFile(Path("list.scsv"), list);
-    Start({Path("list.scsv")});
+    StartOnAwardList("[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
     WorkDialog([&](TSorvaB& dialog) {
       dialog.Check(test.box).SetChecked(true);
       dialog.Check(16).SetChecked(false);
@@ -265,11 +266,7 @@ TEST_F(LogFileMarksTest, TheClipboardTableFromALogFileIsTheDatabasesTable) {
 TEST_F(LogFileMarksTest, ATallyFromALogFileKeepsTheDatabasesStartRecord) {
   const std::string log = Path("short.adi");
   WriteFile(log, "<EOH>\n" + Adif("JA1AAA", "20210501", "1234", "A-1,"));
-  WriteSettings("[Set]\r\nRec=500\r\n[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
-  std::string list = ListText(12);
-  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
-  WriteFile(Path("list.scsv"), list);
-  Start({Path("list.scsv")});
+  StartOnAwardList("[Set]\r\nRec=500\r\n[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
   WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
   EXPECT_EQ(Field4(1), "JA1AAA<1>");
   WorkDialog([](TSorvaB& dialog) { Click(dialog.Radio9); });  // back to the database
@@ -282,11 +279,7 @@ TEST_F(LogFileMarksTest, TheReasonsForSkippedRecordsAreJapanese) {
   const std::string log = Path("damaged.adi");
   WriteFile(log, "<EOH>\n" + Adif("JA1AAA", "20210501", "1234", "A-1,") +
                      "<CALL:x>JA2BBB<QSO_DATE:8>20210502<EOR>\n<CALL:6>JA3CCC<QSO_DATE:8>20210503<COMMENT:9>A-3");
-  WriteSettings("[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
-  std::string list = ListText(12);
-  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
-  WriteFile(Path("list.scsv"), list);
-  Start({Path("list.scsv")});
+  StartOnAwardList("[LogSource]\r\nKind=1\r\nFile=" + log + "\r\n");
   WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
   ASSERT_EQ(backend().message_boxes.size(), 1u);
   const std::string& report = backend().message_boxes[0].text;
@@ -311,11 +304,7 @@ TEST_F(LogFileMarksTest, AStartDateCountsTheNewQsosOfAFileWrittenNewestFirst) {
     log += Adif("JA9ZZZ", "201901" + std::string(day < 10 ? "0" : "") + std::to_string(day), "0000", "A-2,");
   }
   WriteFile(Path("newest_first.adi"), log);
-  WriteSettings("[Set]\r\nDate=21/01/01\r\n[LogSource]\r\nKind=1\r\nFile=" + Path("newest_first.adi") + "\r\n");
-  std::string list = ListText(12);
-  list.replace(0, list.find('\r'), "No,Name,Code,Place,Worked," + std::string(kAwardName) + ",,0");
-  WriteFile(Path("list.scsv"), list);
-  Start({Path("list.scsv")});
+  StartOnAwardList("[Set]\r\nDate=21/01/01\r\n[LogSource]\r\nKind=1\r\nFile=" + Path("newest_first.adi") + "\r\n");
   WorkDialog([](TSorvaB& dialog) { dialog.Button1.Click(); });
   EXPECT_EQ(Field4(1), "JA1AAA<1>");
   EXPECT_EQ(Field4(2), "");
